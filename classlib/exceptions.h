@@ -1,0 +1,36 @@
+#pragma once
+// The class library's exception family: every error carries a Russian or English
+// message text that the default error box shows as it stands.
+#include <stdexcept>
+#include <string>
+
+class Exception : public std::runtime_error {
+public:
+  explicit Exception(std::wstring message);
+  const std::wstring& Message() const { return message_; }
+
+private:
+  std::wstring message_;
+};
+
+// A malformed file mask.
+class EMaskException : public Exception {
+public:
+  using Exception::Exception;
+};
+
+// A failed file-system operation (current folder, file read or write).
+class EInOutError : public Exception {
+public:
+  using Exception::Exception;
+};
+
+// A file that could not be opened for reading / created for writing by a string list.
+class EFOpenError : public Exception {
+public:
+  using Exception::Exception;
+};
+class EFCreateError : public Exception {
+public:
+  using Exception::Exception;
+};

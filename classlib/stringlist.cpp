@@ -1,0 +1,60 @@
+#include "stringlist.h"
+
+#include <windows.h>
+
+#include "codepage.h"
+#include "exceptions.h"
+#include "syserror.h"
+
+void TStringList::Insert(int index, const std::wstring& s) {
+  strings_.insert(strings_.begin() + index, s);
+}
+
+void TStringList::Delete(int index) { strings_.erase(strings_.begin() + index); }
+
+int TStringList::IndexOf(const std::wstring& s) const {
+  for (size_t i = 0; i < strings_.size(); ++i)
+    if (strings_[i] == s) return static_cast<int>(i);
+  return -1;
+}
+
+void TStringList::LoadFromFile(const std::wstring& fileName) {
+  HANDLE h = CreateFileW(fileName.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE)
+    throw EFOpenError(L"Cannot open file \"" + fileName + L"\". " + SystemErrorText(GetLastError()));
+  std::string bytes;
+  char buf[8192];
+  DWORD got = 0;
+  while (ReadFile(h, buf, sizeof buf, &got, nullptr) && got > 0) bytes.append(buf, got);
+  CloseHandle(h);
+
+  std::wstring text = Cp1251ToWide(bytes);
+  strings_.clear();
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find_first_of(L"\r\n", start);
+    if (end == std::wstring::npos) {
+      strings_.push_back(text.substr(start));
+      break;
+    }
+    strings_.push_back(text.substr(start, end - start));
+    start = end + ((text[end] == L'\r' && end + 1 < text.size() && text[end + 1] == L'\n') ? 2 : 1);
+  }
+}
+
+void TStringList::SaveToFile(const std::wstring& fileName) const {
+  HANDLE h = CreateFileW(fileName.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                         nullptr);
+  if (h == INVALID_HANDLE_VALUE)
+    throw EFCreateError(L"Cannot create file \"" + fileName + L"\". " + SystemErrorText(GetLastError()));
+  std::wstring text;
+  for (const std::wstring& s : strings_) text += s + L"\r\n";
+  std::string bytes = WideToCp1251(text);
+  DWORD written = 0;
+  BOOL ok = WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+  DWORD error = GetLastError();
+  CloseHandle(h);
+  if (!ok || written != bytes.size())
+    throw EFCreateError(L"Cannot create file \"" + fileName + L"\". " + SystemErrorText(error));
+}

@@ -1,0 +1,56 @@
+#include "tempdir.h"
+
+#include <windows.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+TempDir::TempDir() {
+  static unsigned counter = 0;
+  wchar_t base[MAX_PATH];
+  GetTempPathW(MAX_PATH, base);
+  path_ = std::wstring(base) + L"tq" + std::to_wstring(GetCurrentProcessId()) + L"_" + std::to_wstring(++counter);
+  fs::remove_all(path_);
+  fs::create_directories(path_);
+}
+
+TempDir::~TempDir() {
+  // Leave the folder before removing it: FindFiles makes searched folders current.
+  wchar_t base[MAX_PATH];
+  GetTempPathW(MAX_PATH, base);
+  SetCurrentDirectoryW(base);
+  std::error_code ec;
+  for (auto& e : fs::recursive_directory_iterator(path_, ec))
+    SetFileAttributesW(e.path().c_str(), FILE_ATTRIBUTE_NORMAL);
+  fs::remove_all(path_, ec);
+}
+
+std::wstring TempDir::File(const std::wstring& relative, const std::string& bytes) const {
+  std::wstring p = path_ + L"\\" + relative;
+  fs::create_directories(fs::path(p).parent_path());
+  WriteFileBytes(p, bytes);
+  return p;
+}
+
+std::wstring TempDir::Folder(const std::wstring& relative) const {
+  std::wstring p = path_ + L"\\" + relative;
+  fs::create_directories(p);
+  return p;
+}
+
+std::string ReadFileBytes(const std::wstring& path) {
+  std::ifstream in(fs::path(path), std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void WriteFileBytes(const std::wstring& path, const std::string& bytes) {
+  std::ofstream out(fs::path(path), std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+bool FileExists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }

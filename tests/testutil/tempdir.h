@@ -1,0 +1,24 @@
+#pragma once
+// A fresh temporary folder per test, removed with everything in it afterwards.
+#include <string>
+
+class TempDir {
+public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  // The folder's path without a trailing backslash.
+  const std::wstring& Path() const { return path_; }
+  // Path + "\" + relative; creates missing parent folders of a file.
+  std::wstring File(const std::wstring& relative, const std::string& bytes = "") const;
+  std::wstring Folder(const std::wstring& relative) const;
+
+private:
+  std::wstring path_;
+};
+
+std::string ReadFileBytes(const std::wstring& path);
+void WriteFileBytes(const std::wstring& path, const std::string& bytes);
+bool FileExists(const std::wstring& path);

@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include "mysys.h"
+
+namespace {
+struct BackslashCase {
+  const wchar_t* input;
+  const wchar_t* removed;
+  const wchar_t* ensured;
+};
+
+TEST(Backslashes, FollowTheTable) {
+  const BackslashCase cases[] = {
+      {L"C:\\a", L"C:\\a", L"C:\\a\\"},
+      {L"C:\\a\\\\\\", L"C:\\a", L"C:\\a\\"},
+      {L"C:\\", L"C:", L"C:\\"},
+      {L"C:", L"C:", L"C:\\"},
+      {L"\\", L"", L"\\"},
+      {L"\\\\\\", L"", L"\\"},
+      {L"", L"", L""},
+      {L"a/b/", L"a/b/", L"a/b/\\"},
+      {L"\\\\server\\share\\", L"\\\\server\\share", L"\\\\server\\share\\"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(RemoveTrailingBackslashes(c.input), c.removed) << c.input;
+    EXPECT_EQ(EnsureTrailingBackslash(c.input), c.ensured) << c.input;
+  }
+}
+
+struct NameCase {
+  const wchar_t* input;
+  const wchar_t* base;
+  const wchar_t* withoutExt;
+};
+
+TEST(Names, BaseNameAndPathWithoutExtFollowTheTable) {
+  const NameCase cases[] = {
+      {L"C:\\Apps\\Vorlant.exe", L"Vorlant", L"C:\\Apps\\Vorlant"},
+      {L"C:\\Apps\\a.b.exe", L"a.b", L"C:\\Apps\\a.b"},
+      {L"C:\\Apps\\name", L"name", L"C:\\Apps\\name"},
+      {L"C:\\Apps\\name.", L"name", L"C:\\Apps\\name"},
+      {L"C:\\Apps\\.profile", L"", L"C:\\Apps\\"},
+      {L"C:\\dir.d\\file", L"file", L"C:\\dir.d\\file"},
+      {L"C:\\Vorlant.exe", L"Vorlant", L"C:\\Vorlant"},
+      {L"Vorlant.exe", L"Vorlant", L"Vorlant"},
+      {L"C:\\Apps\\", L"", L"C:\\Apps\\"},
+      {L"C:x.exe", L"x", L"C:\\x"},
+      {L"C:\\Программы\\Отправить.exe", L"Отправить", L"C:\\Программы\\Отправить"},
+      {L"", L"", L""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ExtractBaseName(c.input), c.base) << c.input;
+    EXPECT_EQ(PathWithoutExt(c.input), c.withoutExt) << c.input;
+  }
+}
+
+TEST(Names, RemoveQuotesTakesEveryQuote) {
+  EXPECT_EQ(RemoveQuotes(L"\"C:\\a b\\x.exe\""), L"C:\\a b\\x.exe");
+  EXPECT_EQ(RemoveQuotes(L"a\"b\"\"c"), L"abc");
+  EXPECT_EQ(RemoveQuotes(L""), L"");
+  EXPECT_EQ(RemoveQuotes(L"\"\""), L"");
+}
+
+TEST(ProgramDirectory, IsTheModuleFolderWithOneBackslash) {
+  InitProgramDir();
+  wchar_t path[MAX_PATH];
+  GetModuleFileNameW(nullptr, path, MAX_PATH);
+  std::wstring module = path;
+  EXPECT_EQ(ProgramDir, module.substr(0, module.rfind(L'\\') + 1));
+  EXPECT_EQ(ProgramDir.back(), L'\\');
+  EXPECT_NE(ProgramDir[ProgramDir.size() - 2], L'\\');
+  std::wstring first = ProgramDir;
+  InitProgramDir();
+  EXPECT_EQ(ProgramDir, first);
+}
+}  // namespace

@@ -1,0 +1,119 @@
+#include "mysys.h"
+
+#include <windows.h>
+
+#include <memory>
+#include <optional>
+
+#include "exceptions.h"
+#include "masks.h"
+#include "stringlist.h"
+#include "syserror.h"
+
+std::wstring ProgramDir;
+
+namespace {
+// Position just after the last "\" or ":", 0 when there is none.
+size_t NameStart(const std::wstring& fileName) {
+  size_t p = fileName.find_last_of(L"\\:");
+  return p == std::wstring::npos ? 0 : p + 1;
+}
+}  // namespace
+
+std::wstring RemoveTrailingBackslashes(const std::wstring& path) {
+  size_t end = path.size();
+  while (end > 0 && path[end - 1] == L'\\') --end;
+  return path.substr(0, end);
+}
+
+std::wstring EnsureTrailingBackslash(const std::wstring& path) {
+  if (path.empty()) return path;
+  return RemoveTrailingBackslashes(path) + L'\\';
+}
+
+std::wstring ExtractFilePath(const std::wstring& fileName) { return fileName.substr(0, NameStart(fileName)); }
+
+std::wstring ExtractFileName(const std::wstring& fileName) { return fileName.substr(NameStart(fileName)); }
+
+std::wstring ExtractBaseName(const std::wstring& fileName) {
+  std::wstring name = ExtractFileName(fileName);
+  size_t dot = name.rfind(L'.');
+  return dot == std::wstring::npos ? name : name.substr(0, dot);
+}
+
+std::wstring PathWithoutExt(const std::wstring& fileName) {
+  return EnsureTrailingBackslash(ExtractFilePath(fileName)) + ExtractBaseName(fileName);
+}
+
+std::wstring RemoveQuotes(const std::wstring& text) {
+  std::wstring out;
+  for (wchar_t c : text)
+    if (c != L'"') out += c;
+  return out;
+}
+
+void InitProgramDir() {
+  // The module's own path, not the first word of the command line.
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (n < path.size()) {
+      path.resize(n);
+      break;
+    }
+    path.resize(path.size() * 2);
+  }
+  size_t slash = path.rfind(L'\\');
+  ProgramDir = EnsureTrailingBackslash(slash == std::wstring::npos ? std::wstring() : path.substr(0, slash));
+}
+
+namespace {
+std::wstring FullPathOf(const std::wstring& name) {
+  DWORD n = GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
+  std::wstring full(n, L'\0');
+  n = GetFullPathNameW(name.c_str(), n, full.data(), nullptr);
+  full.resize(n);
+  return full;
+}
+
+void Search(const std::wstring& mask, std::optional<TMask>& compiled, const std::wstring& folderIn, bool recursive,
+            TStringList& list) {
+  if (folderIn.empty()) return;
+  std::wstring folder = folderIn.back() == L'\\' ? folderIn : folderIn + L'\\';
+  if (!SetCurrentDirectoryW(folder.c_str())) return;
+
+  WIN32_FIND_DATAW fd;
+  HANDLE h = FindFirstFileW(L"*.*", &fd);
+  if (h == INVALID_HANDLE_VALUE) return;
+  std::unique_ptr<void, decltype(&FindClose)> closer(h, &FindClose);
+  do {
+    std::wstring name = fd.cFileName;
+    if (name == L"." || name == L"..") continue;
+    if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+      if (!recursive) continue;
+      Search(mask, compiled, FullPathOf(name), recursive, list);
+      if (!SetCurrentDirectoryW(folder.c_str())) throw EInOutError(SystemErrorText(GetLastError()));
+    } else {
+      bool match = mask == L"*.*";
+      if (!match) {
+        // Built at the first file met, so a malformed mask raises only then.
+        if (!compiled) compiled.emplace(mask);
+        match = compiled->Matches(name);
+      }
+      if (match) list.Add(FullPathOf(name));
+    }
+  } while (FindNextFileW(h, &fd));
+}
+}  // namespace
+
+void FindFiles(const std::wstring& mask, const std::wstring& folder, bool recursive, TStringList& list) {
+  std::optional<TMask> compiled;
+  Search(mask, compiled, folder, recursive, list);
+}
+
+void ForceDeleteFile(const std::wstring& fileName) {
+  DWORD attrs = GetFileAttributesW(fileName.c_str());
+  if (attrs == INVALID_FILE_ATTRIBUTES || (attrs & FILE_ATTRIBUTE_DIRECTORY)) return;
+  SetFileAttributesW(fileName.c_str(), FILE_ATTRIBUTE_NORMAL);
+  DeleteFileW(fileName.c_str());
+}
