@@ -1,6 +1,9 @@
 #include "mysys.h"
 
 #include <windows.h>
+#include <mmsystem.h>
+#include <shellapi.h>
+#include <shlobj.h>
 
 #include <memory>
 #include <optional>
@@ -9,6 +12,7 @@
 #include "masks.h"
 #include "stringlist.h"
 #include "syserror.h"
+#include "taskwindows.h"
 
 std::wstring ProgramDir;
 
@@ -117,3 +121,73 @@ void ForceDeleteFile(const std::wstring& fileName) {
   SetFileAttributesW(fileName.c_str(), FILE_ATTRIBUTE_NORMAL);
   DeleteFileW(fileName.c_str());
 }
+
+// ---- Program start, folder dialog and sound device ----
+
+std::wstring BrowseStartFolder;
+
+bool RunProgram(const std::wstring& fileName, const std::wstring& params, const std::wstring& dir, int showCmd) {
+  if (showCmd == 0) showCmd = SW_SHOWNORMAL;
+  std::wstring workDir = dir.empty() ? ExtractFilePath(fileName) : dir;
+  // Owned by the program's active window, so anything the shell shows stays in front of it.
+  HINSTANCE result = ShellExecuteW(GetActiveWindow(), L"open", fileName.c_str(),
+                                   params.empty() ? nullptr : params.c_str(),
+                                   workDir.empty() ? nullptr : workDir.c_str(), showCmd);
+  // Values up to 32 are the shell's error codes.
+  return reinterpret_cast<UINT_PTR>(result) > 32;
+}
+
+int CALLBACK BrowseFolderCallback(HWND wnd, UINT msg, LPARAM, LPARAM) {
+  if (msg == BFFM_INITIALIZED)
+    SendMessageW(wnd, BFFM_SETSELECTIONW, TRUE,
+                 BrowseStartFolder.empty() ? 0 : reinterpret_cast<LPARAM>(BrowseStartFolder.c_str()));
+  return 0;
+}
+
+namespace {
+// The shell's allocator and one block of it, both given back however the dialog ends.
+struct ShellBlock {
+  IMalloc* malloc = nullptr;
+  void* block = nullptr;
+  ~ShellBlock() {
+    BrowseStartFolder.clear();
+    if (malloc) {
+      if (block) malloc->Free(block);
+      malloc->Release();
+    }
+  }
+};
+}  // namespace
+
+bool BrowseForFolder(HWND owner, std::wstring& folder) {
+  ShellBlock shell;
+  if (FAILED(SHGetMalloc(&shell.malloc)) || !shell.malloc) return false;
+  shell.block = shell.malloc->Alloc(MAX_PATH * sizeof(wchar_t));
+  if (!shell.block) return false;
+  wchar_t* buffer = static_cast<wchar_t*>(shell.block);
+  buffer[0] = L'\0';
+  BrowseStartFolder = folder;
+
+  BROWSEINFOW info{};
+  info.hwndOwner = owner;
+  info.pidlRoot = nullptr;  // the whole namespace from the desktop down
+  info.pszDisplayName = buffer;
+  info.lpszTitle = L"Select Folder";
+  info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_STATUSTEXT | BIF_EDITBOX | BIF_NEWDIALOGSTYLE;
+  info.lpfn = BrowseFolderCallback;
+  info.lParam = 0;
+
+  PIDLIST_ABSOLUTE item;
+  {
+    TTaskWindowsDisabled disabled;
+    item = SHBrowseForFolderW(&info);
+  }
+  if (!item) return false;
+  BOOL isPath = SHGetPathFromIDListW(item, buffer);
+  shell.malloc->Free(item);
+  if (!isPath) return false;
+  folder = buffer;
+  return true;
+}
+
+bool SoundCardPresent() { return waveOutGetNumDevs() > 0; }

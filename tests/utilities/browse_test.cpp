@@ -1,0 +1,156 @@
+// The real shell folder dialog under Xvfb, driven from a second thread of the test.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+#include <ole2.h>
+
+#include <atomic>
+#include <thread>
+
+#include "mysys.h"
+#include "tempdir.h"
+
+namespace {
+HWND MakeWindow(const wchar_t* title, bool visible) {
+  return CreateWindowExW(0, L"STATIC", title, WS_OVERLAPPEDWINDOW | (visible ? WS_VISIBLE : 0), 10, 10, 200, 100,
+                         nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+}
+
+struct FindDialog {
+  HWND owner;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK MatchDialog(HWND wnd, LPARAM data) {
+  auto* find = reinterpret_cast<FindDialog*>(data);
+  wchar_t cls[32] = L"";
+  GetClassNameW(wnd, cls, 32);
+  if (std::wstring(cls) == L"#32770" && GetWindow(wnd, GW_OWNER) == find->owner && IsWindowVisible(wnd)) {
+    find->found = wnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL CALLBACK MatchTree(HWND wnd, LPARAM data) {
+  wchar_t cls[32] = L"";
+  GetClassNameW(wnd, cls, 32);
+  if (std::wstring(cls) != WC_TREEVIEWW) return TRUE;
+  *reinterpret_cast<HWND*>(data) = wnd;
+  return FALSE;
+}
+
+// The text of the tree's selected item: the display name of the selected folder.
+std::wstring SelectedFolderName(HWND dialog) {
+  HWND tree = nullptr;
+  EnumChildWindows(dialog, MatchTree, reinterpret_cast<LPARAM>(&tree));
+  if (!tree) return {};
+  auto item = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+  if (!item) return {};
+  wchar_t text[MAX_PATH] = L"";
+  TVITEMW tv{};
+  tv.mask = TVIF_TEXT;
+  tv.hItem = item;
+  tv.pszText = text;
+  tv.cchTextMax = MAX_PATH;
+  SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&tv));
+  return text;
+}
+
+// What the driving thread saw while the dialog was open.
+struct Seen {
+  bool dialog = false;
+  bool ownerEnabled = true;
+  bool otherEnabled = true;
+  std::wstring startFolderSetDuringDialog;
+  std::wstring selected;
+};
+
+class BrowseForFolderTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));  // the newer dialog style needs it
+    owner = MakeWindow(L"owner", true);
+    other = MakeWindow(L"other", true);
+    disabledBefore = MakeWindow(L"disabled", true);
+    EnableWindow(disabledBefore, FALSE);
+    hidden = MakeWindow(L"hidden", false);
+    start = temp.Folder(L"Начальная папка");
+  }
+  void TearDown() override {
+    for (HWND w : {owner, other, disabledBefore, hidden}) DestroyWindow(w);
+    OleUninitialize();
+  }
+
+  // Opens the dialog with Folder; a thread finds it, looks at the program's windows and, when
+  // one is expected, the selected folder's name, then presses Button.
+  bool Browse(std::wstring& folder, int button, Seen& seen, const std::wstring& expectSelected = {}) {
+    std::thread driver([&] {
+      FindDialog find{owner};
+      for (int i = 0; i < 1200 && !find.found; ++i) {
+        Sleep(50);
+        EnumWindows(MatchDialog, reinterpret_cast<LPARAM>(&find));
+      }
+      if (!find.found) return;
+      seen.dialog = true;
+      seen.ownerEnabled = IsWindowEnabled(owner);
+      seen.otherEnabled = IsWindowEnabled(other);
+      seen.startFolderSetDuringDialog = BrowseStartFolder;
+      // The selection is made as the dialog starts; give the tree a moment to expand to it.
+      for (int i = 0; i < 100 && !expectSelected.empty(); ++i) {
+        seen.selected = SelectedFolderName(find.found);
+        if (seen.selected == expectSelected) break;
+        Sleep(50);
+      }
+      PostMessageW(find.found, WM_COMMAND, button, 0);
+    });
+    bool chosen = BrowseForFolder(owner, folder);
+    driver.join();
+    return chosen;
+  }
+
+  void ExpectWindowsAsBefore() {
+    EXPECT_TRUE(IsWindowEnabled(owner));
+    EXPECT_TRUE(IsWindowEnabled(other));
+    EXPECT_FALSE(IsWindowEnabled(disabledBefore));
+    EXPECT_TRUE(IsWindowEnabled(hidden));
+    EXPECT_TRUE(BrowseStartFolder.empty());
+  }
+
+  TempDir temp;
+  HWND owner{}, other{}, disabledBefore{}, hidden{};
+  std::wstring start;
+};
+
+TEST_F(BrowseForFolderTest, CancelLeavesFolderAndDisablesEveryWindowMeanwhile) {
+  std::wstring folder = start;
+  Seen seen;
+  EXPECT_FALSE(Browse(folder, IDCANCEL, seen, L"Начальная папка"));
+  ASSERT_TRUE(seen.dialog);
+  EXPECT_FALSE(seen.ownerEnabled);
+  EXPECT_FALSE(seen.otherEnabled);
+  EXPECT_EQ(seen.startFolderSetDuringDialog, start);
+  EXPECT_EQ(seen.selected, L"Начальная папка");
+  EXPECT_EQ(folder, start);
+  ExpectWindowsAsBefore();
+}
+
+TEST_F(BrowseForFolderTest, OkGivesTheSelectedFolderPath) {
+  std::wstring folder = start;
+  Seen seen;
+  EXPECT_TRUE(Browse(folder, IDOK, seen, L"Начальная папка"));
+  ASSERT_TRUE(seen.dialog);
+  EXPECT_EQ(RemoveTrailingBackslashes(folder), start);
+  ExpectWindowsAsBefore();
+}
+
+TEST_F(BrowseForFolderTest, CancelWithoutStartFolderKeepsTheEmptyText) {
+  std::wstring folder;
+  Seen seen;
+  EXPECT_FALSE(Browse(folder, IDCANCEL, seen));
+  ASSERT_TRUE(seen.dialog);
+  EXPECT_FALSE(seen.ownerEnabled);
+  EXPECT_TRUE(folder.empty());
+  ExpectWindowsAsBefore();
+}
+}  // namespace
