@@ -12,7 +12,7 @@ namespace {
 const wchar_t kFormClass[] = L"TarquenForm";
 
 // A single fixed border: a caption with the system menu and minimize box, no sizing frame.
-constexpr DWORD kFormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+constexpr DWORD kFormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 
 void RegisterFormClass(WNDPROC proc) {
   static bool done = false;
