@@ -1,13 +1,121 @@
 #include "application.h"
 
-#include <windows.h>
+#include <commctrl.h>
+#include <objbase.h>
+
+#include "codepage.h"
+#include "dialogs.h"
+#include "exceptions.h"
+#include "form.h"
+
+TApplication Application;
+
+void TApplication::Initialize() {
+  // Apartment-threaded: every COM object is used on the program's one thread.
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS | ICC_WIN95_CLASSES};
+  InitCommonControlsEx(&icc);
+}
+
+bool TApplication::DispatchOne(MSG& msg) {
+  // Tab and Enter move between the controls of whichever form holds the focus.
+  HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
+  if (root && IsDialogMessageW(root, &msg)) return true;
+  TranslateMessage(&msg);
+  DispatchMessageW(&msg);
+  return true;
+}
+
+void TApplication::Run(TForm& mainForm) {
+  mainForm_ = &mainForm;
+  mainForm.Show();
+  MSG msg;
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchOne(msg);
+}
+
+void TApplication::ProcessMessages() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {
+      // The loop of Run must still see it.
+      PostQuitMessage(static_cast<int>(msg.wParam));
+      return;
+    }
+    DispatchOne(msg);
+  }
+}
+
+void TApplication::ShowException(const std::exception& e) {
+  const auto* own = dynamic_cast<const Exception*>(&e);
+  std::wstring text = own ? own->Message() : Utf8ToWide(e.what());
+  DialogRequest r;
+  r.kind = DialogRequest::Error;
+  r.owner = GetActiveWindow();
+  r.text = text;
+  r.caption = ApplicationTitle();
+  r.flags = MB_OK | MB_ICONERROR;
+  RunDialog(r);
+}
+
+void TApplication::Terminate() {
+  if (terminateHandler_) {
+    terminateHandler_();
+    return;
+  }
+  ExitProcess(0);
+}
+
+void RunGuarded(const std::function<void()>& body) {
+  try {
+    body();
+  } catch (const std::exception& e) {
+    Application.ShowException(e);
+  } catch (...) {
+    Application.ShowException(Exception(L"Unknown error"));
+  }
+}
+
+std::wstring ProgramFilePath() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (n < path.size()) {
+      path.resize(n);
+      return path;
+    }
+    path.resize(path.size() * 2);
+  }
+}
 
 std::wstring ApplicationTitle() {
-  wchar_t path[MAX_PATH] = L"";
-  GetModuleFileNameW(nullptr, path, MAX_PATH);
-  std::wstring name = path;
-  name = name.substr(name.find_last_of(L"\\:") == std::wstring::npos ? 0 : name.find_last_of(L"\\:") + 1);
+  std::wstring name = ProgramFilePath();
+  size_t slash = name.find_last_of(L"\\:");
+  if (slash != std::wstring::npos) name = name.substr(slash + 1);
   name = name.substr(0, name.find(L'.'));
   if (name.size() > 1) CharLowerBuffW(name.data() + 1, static_cast<DWORD>(name.size() - 1));
   return name;
 }
+
+std::vector<std::wstring> SplitCommandLine(const std::wstring& commandLine) {
+  std::vector<std::wstring> words;
+  size_t i = 0;
+  const size_t n = commandLine.size();
+  while (i < n) {
+    while (i < n && commandLine[i] <= L' ') ++i;
+    if (i >= n) break;
+    std::wstring word;
+    bool quoted = false;
+    for (; i < n && (quoted || commandLine[i] > L' '); ++i) {
+      if (commandLine[i] == L'"')
+        quoted = !quoted;
+      else
+        word += commandLine[i];
+    }
+    words.push_back(word);
+  }
+  // The first word is the program's own name.
+  if (!words.empty()) words.erase(words.begin());
+  return words;
+}
+
+std::vector<std::wstring> CommandLineArguments() { return SplitCommandLine(GetCommandLineW()); }

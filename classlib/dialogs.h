@@ -7,11 +7,19 @@
 #include <string>
 
 struct DialogRequest {
-  enum Kind { Message, MessageBox } kind = Message;
+  enum Kind {
+    Message,     // the plain message box
+    MessageBox,  // the platform's message box with caption, buttons, icon and default button
+    Error,       // the default error box of an exception that escaped a handler
+    Confirm,     // the confirmation dialog: title "Confirm", question icon, OK and Cancel
+    Password,    // caption, prompt (text) and one masked entry; OK and Cancel
+    OpenFile,    // the system's open-file dialog; the answer's text is the chosen file
+  } kind = Message;
   HWND owner = nullptr;
-  std::wstring text;
+  std::wstring text;  // the message, the question, or the prompt of an entry
   std::wstring caption;
   UINT flags = MB_OK;  // MB_ buttons | icon | default button, as MessageBoxW takes them
+  std::wstring fileName;  // open-file dialog: the file name it starts with
 };
 
 struct DialogAnswer {
@@ -28,6 +36,13 @@ void SetDialogHandler(DialogHandler handler);
 void ShowMessage(const std::wstring& text);
 // The platform's message box owned by Owner; the result is the button chosen (IDYES...).
 int ShowMessageBox(HWND owner, const std::wstring& text, const std::wstring& caption, UINT flags);
+// The confirmation dialog; true for OK.
+bool ConfirmDialog(const std::wstring& text);
+// A small modal dialog asking for a password with a masked entry; the typed text on OK,
+// the empty text on Cancel or when it is closed.
+std::wstring AskPassword(HWND owner, const std::wstring& caption, const std::wstring& prompt);
+// The system's open-file dialog for one file; true with the chosen file's full path.
+bool ChooseOpenFile(HWND owner, std::wstring& fileName);
 
 // Runs a request through the installed handler, or the real dialog when there is none.
 DialogAnswer RunDialog(const DialogRequest& request);

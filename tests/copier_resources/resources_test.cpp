@@ -68,8 +68,8 @@ TEST(CopierResources, TrayPicturesAreWholeIconFilesWithTheRedAreaRisingByRows) {
 }
 
 TEST(CopierResources, ProgramIconIsTheFirstTrayPicture) {
-  EXPECT_NE(FindResourceW(nullptr, L"MAINICON", RT_GROUP_ICON), nullptr);
-  EXPECT_NE(LoadIconW(GetModuleHandleW(nullptr), L"MAINICON"), nullptr);
+  EXPECT_NE(FindResourceW(nullptr, MAKEINTRESOURCEW(1), RT_GROUP_ICON), nullptr);
+  EXPECT_NE(LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1)), nullptr);
 }
 
 TEST(CopierResources, EndOfRunSoundIsAMicrosoftAdpcmWave) {

@@ -1,0 +1,54 @@
+#include "edits.h"
+
+TEdit::TEdit(TForm& parent)
+    : TControl(parent, L"EDIT", L"", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE) {}
+
+void TEdit::SetPasswordChar(wchar_t c) {
+  SendMessageW(Handle(), EM_SETPASSWORDCHAR, c, 0);
+  InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+wchar_t TEdit::PasswordChar() const {
+  return static_cast<wchar_t>(SendMessageW(Handle(), EM_GETPASSWORDCHAR, 0, 0));
+}
+
+void TEdit::Command(WORD code) {
+  if (code == EN_CHANGE && OnChange) OnChange();
+}
+
+TMemo::TMemo(TForm& parent)
+    : TControl(parent, L"EDIT", L"",
+               ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE) {}
+
+int TMemo::TLines::Count() const {
+  // An empty memo has no lines, though the edit control counts one.
+  if (GetWindowTextLengthW(memo_.Handle()) == 0) return 0;
+  int n = static_cast<int>(SendMessageW(memo_.Handle(), EM_GETLINECOUNT, 0, 0));
+  // A text that ends in a line break has no further line after it.
+  if (memo_.Text().ends_with(L"\r\n")) --n;
+  return n;
+}
+
+std::wstring TMemo::TLines::operator[](int index) const {
+  std::wstring text = memo_.Text();
+  size_t start = 0;
+  for (int i = 0; i < index; ++i) {
+    size_t end = text.find(L"\r\n", start);
+    if (end == std::wstring::npos) return {};
+    start = end + 2;
+  }
+  return text.substr(start, text.find(L"\r\n", start) - start);
+}
+
+void TMemo::TLines::Add(const std::wstring& line) {
+  HWND h = memo_.Handle();
+  int length = GetWindowTextLengthW(h);
+  std::wstring text = memo_.Text();
+  // Every line the memo holds ends in a break, so the next one starts on its own row.
+  std::wstring add = (text.empty() || text.ends_with(L"\r\n") ? L"" : L"\r\n") + line + L"\r\n";
+  SendMessageW(h, EM_SETSEL, static_cast<WPARAM>(length), static_cast<LPARAM>(length));
+  SendMessageW(h, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(add.c_str()));
+  SendMessageW(h, EM_SCROLLCARET, 0, 0);
+}
+
+void TMemo::TLines::Clear() { memo_.SetText(L""); }

@@ -1,0 +1,61 @@
+#include "lists.h"
+
+int TItems::Count() const {
+  return static_cast<int>(SendMessageW(list_, combo_ ? CB_GETCOUNT : LB_GETCOUNT, 0, 0));
+}
+
+std::wstring TItems::operator[](int index) const {
+  LRESULT length = SendMessageW(list_, combo_ ? CB_GETLBTEXTLEN : LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
+  if (length < 0) return {};
+  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+  LRESULT got = SendMessageW(list_, combo_ ? CB_GETLBTEXT : LB_GETTEXT, static_cast<WPARAM>(index),
+                             reinterpret_cast<LPARAM>(text.data()));
+  text.resize(got < 0 ? 0 : static_cast<size_t>(got));
+  return text;
+}
+
+void TItems::Add(const std::wstring& text) {
+  SendMessageW(list_, combo_ ? CB_ADDSTRING : LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+void TItems::Insert(int index, const std::wstring& text) {
+  SendMessageW(list_, combo_ ? CB_INSERTSTRING : LB_INSERTSTRING, static_cast<WPARAM>(index),
+               reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+void TItems::Delete(int index) {
+  SendMessageW(list_, combo_ ? CB_DELETESTRING : LB_DELETESTRING, static_cast<WPARAM>(index), 0);
+}
+
+void TItems::Clear() {
+  if (combo_) {
+    // Emptying the list must keep the edit text, as the text is a value of its own.
+    std::wstring text = WindowText(list_);
+    SendMessageW(list_, CB_RESETCONTENT, 0, 0);
+    SetWindowTextW(list_, text.c_str());
+  } else {
+    SendMessageW(list_, LB_RESETCONTENT, 0, 0);
+  }
+}
+
+// Unsorted: the items keep the order in which they were added.
+TComboBox::TComboBox(TForm& parent)
+    : TControl(parent, L"COMBOBOX", L"", CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP) {}
+
+int TComboBox::ItemIndex() const { return static_cast<int>(SendMessageW(Handle(), CB_GETCURSEL, 0, 0)); }
+void TComboBox::SetItemIndex(int index) { SendMessageW(Handle(), CB_SETCURSEL, static_cast<WPARAM>(index), 0); }
+
+void TComboBox::Command(WORD code) {
+  if ((code == CBN_EDITCHANGE || code == CBN_SELCHANGE) && OnChange) OnChange();
+}
+
+TListBox::TListBox(TForm& parent)
+    : TControl(parent, L"LISTBOX", L"", LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP,
+               WS_EX_CLIENTEDGE) {}
+
+int TListBox::ItemIndex() const { return static_cast<int>(SendMessageW(Handle(), LB_GETCURSEL, 0, 0)); }
+void TListBox::SetItemIndex(int index) { SendMessageW(Handle(), LB_SETCURSEL, static_cast<WPARAM>(index), 0); }
+
+void TListBox::Command(WORD code) {
+  if (code == LBN_SELCHANGE && OnClick) OnClick();
+}

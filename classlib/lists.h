@@ -1,0 +1,45 @@
+#pragma once
+// Combo box (an editable text with a drop-down list) and list box.
+#include <functional>
+#include <string>
+
+#include "control.h"
+
+// The item texts of a combo box or list box.
+class TItems {
+public:
+  TItems(HWND list, bool combo) : list_(list), combo_(combo) {}
+  int Count() const;
+  std::wstring operator[](int index) const;
+  void Add(const std::wstring& text);
+  void Insert(int index, const std::wstring& text);
+  void Delete(int index);
+  void Clear();
+
+private:
+  HWND list_;
+  bool combo_;
+};
+
+class TComboBox : public TControl {
+public:
+  explicit TComboBox(TForm& parent);
+  TItems Items() const { return TItems(Handle(), true); }
+  int ItemIndex() const;
+  void SetItemIndex(int index);
+  // The edit text changed by the user, or an item was chosen from the list.
+  std::function<void()> OnChange;
+  void Command(WORD code) override;
+};
+
+class TListBox : public TControl {
+public:
+  explicit TListBox(TForm& parent);
+  TItems Items() const { return TItems(Handle(), false); }
+  // The selected item, -1 when none.
+  int ItemIndex() const;
+  void SetItemIndex(int index);
+  // The selection changed by the user.
+  std::function<void()> OnClick;
+  void Command(WORD code) override;
+};

@@ -1,0 +1,215 @@
+// The settings files and the password cipher.
+#include "Unit1Settings.h"
+
+#include <windows.h>
+
+#include "Unit1.h"
+#include "codepage.h"
+#include "dialogs.h"
+#include "exceptions.h"
+#include "files.h"
+#include "mystr.h"
+#include "mysys.h"
+#include "syserror.h"
+
+namespace {
+constexpr size_t kTextField = 256;  // length byte + 255 bytes
+constexpr size_t kMaxText = 255;
+
+void PutText(std::string& record, size_t offset, const std::string& bytes) {
+  size_t n = std::min(bytes.size(), kMaxText);
+  record[offset] = static_cast<char>(n);
+  record.replace(offset + 1, n, bytes, 0, n);
+}
+
+std::string GetText(const std::string& record, size_t offset) {
+  return record.substr(offset + 1, static_cast<unsigned char>(record[offset]));
+}
+}  // namespace
+
+std::string FtpConfigToBytes(const TFtpConfigRecord& r) {
+  std::string bytes(FtpConfigRecordSize, '\0');
+  PutText(bytes, 0 * kTextField, WideToCp1251(r.RemoteFolder));
+  PutText(bytes, 1 * kTextField, WideToCp1251(r.ServerAddress));
+  PutText(bytes, 2 * kTextField, WideToCp1251(r.LoginName));
+  PutText(bytes, 3 * kTextField, r.PasswordEnc);
+  bytes[4 * kTextField] = r.PassiveMode ? 1 : 0;
+  return bytes;
+}
+
+TFtpConfigRecord FtpConfigFromBytes(const std::string& bytes) {
+  // The defaults: empty texts (zero bytes) and passive mode on.
+  std::string record(FtpConfigRecordSize, '\0');
+  record[4 * kTextField] = 1;
+  record.replace(0, std::min(bytes.size(), FtpConfigRecordSize), bytes, 0, FtpConfigRecordSize);
+  TFtpConfigRecord r;
+  r.RemoteFolder = Cp1251ToWide(GetText(record, 0 * kTextField));
+  r.ServerAddress = Cp1251ToWide(GetText(record, 1 * kTextField));
+  r.LoginName = Cp1251ToWide(GetText(record, 2 * kTextField));
+  r.PasswordEnc = GetText(record, 3 * kTextField);
+  r.PassiveMode = record[4 * kTextField] != 0;
+  return r;
+}
+
+std::string CopyOptionsToBytes(const TCopyOptionsRecord& r) {
+  const bool flags[CopyOptionsRecordSize] = {r.PowerOffAfterCopy, r.DeleteSources, r.ReportWhenDone,
+                                             r.ExitAfterCopy, r.TrayOnStart};
+  std::string bytes;
+  for (bool f : flags) bytes += f ? '\1' : '\0';
+  return bytes;
+}
+
+TCopyOptionsRecord CopyOptionsFromBytes(const std::string& bytes) {
+  std::string b = bytes.substr(0, CopyOptionsRecordSize);
+  b.resize(CopyOptionsRecordSize, '\0');
+  return {b[0] != 0, b[1] != 0, b[2] != 0, b[3] != 0, b[4] != 0};
+}
+
+namespace {
+// Both directions feed the enciphered byte back into the running state, so one routine
+// serves both; only the low 16 bits of the state matter.
+std::string Cipher(const std::string& text, uint16_t state, uint16_t multiplier, uint16_t increment,
+                   bool encrypting) {
+  std::string out;
+  out.reserve(text.size());
+  for (char ch : text) {
+    auto in = static_cast<uint8_t>(ch);
+    auto result = static_cast<uint8_t>(in ^ (state >> 8));
+    out += static_cast<char>(result);
+    uint8_t enciphered = encrypting ? result : in;
+    state = static_cast<uint16_t>((static_cast<uint32_t>(state + enciphered) * multiplier + increment) & 0xFFFF);
+  }
+  return out;
+}
+}  // namespace
+
+std::string EncryptString(const std::string& text, uint16_t startValue, uint16_t multiplier, uint16_t increment) {
+  return Cipher(text, startValue, multiplier, increment, true);
+}
+
+std::string DecryptString(const std::string& text, uint16_t startValue, uint16_t multiplier, uint16_t increment) {
+  return Cipher(text, startValue, multiplier, increment, false);
+}
+
+std::wstring SettingsFilePath(const std::wstring& suffix) {
+  return ProgramDir + ExtractBaseName(ProgramFileName) + suffix;
+}
+
+bool ReadFtpConfigFile(const std::wstring& path, TFtpConfigRecord& record) {
+  record = TFtpConfigRecord{};
+  if (!IsExistingFile(path)) return false;
+  std::string bytes;
+  // Opened for reading and writing, as the copier opens its binary files: a read-only
+  // file counts as missing. Read errors are ignored: the record holds what came.
+  if (ReadFileStart(path, FtpConfigRecordSize, FileAccess::ReadWrite, bytes) == ReadOutcome::NotOpened)
+    return false;
+  record = FtpConfigFromBytes(bytes);
+  return true;
+}
+
+TCopyOptionsRecord ReadCopyOptionsFile(const std::wstring& path) {
+  std::string bytes;
+  if (!IsExistingFile(path) ||
+      ReadFileStart(path, CopyOptionsRecordSize, FileAccess::ReadWrite, bytes) == ReadOutcome::NotOpened)
+    return {};
+  return CopyOptionsFromBytes(bytes);
+}
+
+bool WriteCopyOptionsFile(const std::wstring& path, const TCopyOptionsRecord& record) {
+  switch (RewriteFile(path, CopyOptionsToBytes(record))) {
+    case WriteOutcome::NotCreated:
+      return false;
+    case WriteOutcome::WriteFailed:
+      throw EInOutError(L"I/O error writing \"" + path + L"\". " + SystemErrorText(GetLastError()));
+    case WriteOutcome::Written:
+      break;
+  }
+  return true;
+}
+
+bool ReadPipeLineFile(const std::wstring& path, std::wstring& field1, std::wstring& field2) {
+  if (!IsExistingFile(path)) return false;
+  std::string bytes;
+  switch (ReadFileStart(path, SIZE_MAX, FileAccess::Read, bytes)) {
+    case ReadOutcome::NotOpened:
+      return false;
+    case ReadOutcome::ReadFailed:
+      throw EInOutError(L"I/O error reading \"" + path + L"\". " + SystemErrorText(GetLastError()));
+    case ReadOutcome::Read:
+      break;
+  }
+  std::wstring line = Cp1251ToWide(bytes.substr(0, bytes.find_first_of("\r\n")));
+  field1 = GetPipeField(1, line);
+  field2 = GetPipeField(2, line);
+  return true;
+}
+
+bool WritePipeLineFile(const std::wstring& path, const std::wstring& first, const std::wstring& second) {
+  // Write errors after the file was created are ignored, as for every line file.
+  return RewriteFile(path, WideToCp1251(first + L"|" + second + L"\r\n")) != WriteOutcome::NotCreated;
+}
+
+std::wstring ApplyPasswordRule(const std::wstring& field, const std::wstring& heldPassword) {
+  if (field.empty()) return {};
+  if (field.find_first_not_of(L'*') == std::wstring::npos) return heldPassword;
+  return field;
+}
+
+// --- The main window's FTP settings -------------------------------------------------------
+
+void TForm1::ReadFtpSettingsFromForm() {
+  FtpPassword = ApplyPasswordRule(Edit6.Text(), FtpPassword);
+  FtpConfig.PasswordEnc.clear();
+  if (!FtpPassword.empty()) {
+    const TCipherKey& k = PasswordCipherKey;
+    FtpConfig.PasswordEnc =
+        EncryptString(WideToCp1251(FtpPassword), k.StartValue, k.Multiplier, k.Increment).substr(0, 255);
+  }
+  FtpConfig.RemoteFolder = ComboBox1.Text().substr(0, 255);
+  FtpConfig.ServerAddress = Edit4.Text().substr(0, 255);
+  FtpConfig.LoginName = Edit5.Text().substr(0, 255);
+  FtpConfig.PassiveMode = CheckBox2.Checked();
+}
+
+void TForm1::SaveFtpSettings(const std::wstring& path) {
+  if (!Edit6.Text().empty()) {
+    int answer = ShowMessageBox(Handle(), L"Сохранить пароль?", L"Хранить пароль не безопасно",
+                                MB_YESNOCANCEL | MB_ICONWARNING | MB_DEFBUTTON2);
+    if (answer == IDNO) {
+      Edit6.SetText(L"");
+    } else if (answer != IDYES) {
+      return;  // Cancel, or the box closed: nothing is written
+    }
+  }
+
+  // Filled from the window only once the file is there, so a failed create keeps memory as it was.
+  TFtpConfigRecord record = FtpConfig;
+  std::wstring password = FtpPassword;
+  ReadFtpSettingsFromForm();
+  if (RewriteFile(path, FtpConfigToBytes(FtpConfig)) == WriteOutcome::NotCreated) {
+    FtpConfig = record;
+    FtpPassword = password;
+    ShowMessage(L"Не могу сохранить конфигурацию,выберите в моей программе пункт "
+                L"\"Система\\Запускать   эту программу от  имени администратора\"");
+  }
+
+  // Reloaded first, so lines another copy of the program or the editor wrote meanwhile survive.
+  std::wstring pathFile = SettingsFilePath(L".path");
+  PathList.Clear();
+  if (IsExistingFile(pathFile)) PathList.LoadFromFile(pathFile);
+  std::wstring destination = ComboBox1.Text();
+  if (PathList.IndexOf(destination) < 0) {
+    PathList.Add(destination);
+    ComboBox1.Items().Add(destination);
+    PathList.SaveToFile(pathFile);
+  }
+}
+
+void TForm1::Button3Click() {
+  SaveFtpSettings(FtpConfigPath);
+  ShowMessage(L"Сохранено");
+}
+
+void TForm1::Button5Click() {
+  if (!WritePipeLineFile(SettingsFilePath(L".iniinp"), Edit1.Text(), Edit2.Text())) ShowMessage(L"Ошибка 6");
+}

@@ -1,0 +1,14 @@
+// The copier's main block: the application, its windows (created hidden, main window first)
+// and the message loop.
+#include <windows.h>
+
+#include "Unit1.h"
+#include "application.h"
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  Application.Initialize();
+  TForm1 form1(TStartInfo::FromProcess());
+  Form1 = &form1;
+  Application.Run(form1);
+  return 0;
+}

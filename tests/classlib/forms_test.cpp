@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "application.h"
+#include "buttons.h"
+#include "edits.h"
+#include "exceptions.h"
+#include "form.h"
+#include "labels.h"
+#include "lists.h"
+#include "menus.h"
+#include "progressbar.h"
+#include <commctrl.h>
+#include "scripted_dialogs.h"
+#include "timer.h"
+
+namespace {
+// A small window with one control of each family; real, hidden.
+class TTestForm : public TForm {
+public:
+  TTestForm() : TForm(L"Проба", 400, 300) {
+    File.Add(Open);
+    File.Add(Quit);
+    Menu.Add(File);
+    SetMenu(Menu);
+    List.PopupMenu = &Popup;
+    Popup.Add(Remove);
+  }
+  TEdit Edit{*this};
+  TMemo Memo{*this};
+  TButton Button{*this, L"Старт"};
+  TCheckBox Check{*this, L"Пассивный режим"};
+  TStaticText Static{*this, L"красный"};
+  TComboBox Combo{*this};
+  TListBox List{*this};
+  TProgressBar Progress{*this};
+  TMainMenu Menu;
+  TMenuItem File{L"Файл"};
+  TMenuItem Open{L"Открыть"};
+  TMenuItem Quit{L"Выход"};
+  TPopupMenu Popup{*this};
+  TMenuItem Remove{L"Удалить"};
+  TTimer Timer{*this, 10};
+
+  // What a control's notification to its window looks like.
+  void Notify(TControl& c, WORD code) {
+    SendMessageW(Handle(), WM_COMMAND, MAKEWPARAM(0, code), reinterpret_cast<LPARAM>(c.Handle()));
+  }
+};
+
+TEST(Form, IsCreatedHiddenWithTheClientSizeAskedDespiteItsMenu) {
+  TTestForm form;
+  EXPECT_FALSE(form.Visible());
+  EXPECT_EQ(form.Caption(), L"Проба");
+  SIZE size = form.ClientSize();
+  EXPECT_EQ(size.cx, 400);
+  EXPECT_EQ(size.cy, 300);
+  EXPECT_EQ(GetWindowLongPtrW(form.Handle(), GWL_STYLE) & WS_THICKFRAME, 0);  // fixed border
+  form.Show();
+  EXPECT_TRUE(form.Visible());
+}
+
+TEST(Form, CloseRequestHidesUnlessTheFormHandlesIt) {
+  TTestForm form;
+  form.Show();
+  SendMessageW(form.Handle(), WM_CLOSE, 0, 0);
+  EXPECT_FALSE(form.Visible());
+  EXPECT_TRUE(IsWindow(form.Handle()));
+
+  int asked = 0;
+  form.OnClose = [&] { ++asked; };
+  form.Show();
+  SendMessageW(form.Handle(), WM_CLOSE, 0, 0);
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(form.Visible());
+}
+
+TEST(Form, AnExceptionFromAHandlerEndsOnlyThatHandlerAndIsShown) {
+  ScriptedDialogs dialogs;
+  TTestForm form;
+  int after = 0;
+  form.Button.OnClick = [&] {
+    ++after;
+    throw EInOutError(L"Ошибка записи");
+  };
+  form.Notify(form.Button, BN_CLICKED);
+  form.Button.OnClick = [&] { throw std::runtime_error("plain"); };
+  form.Notify(form.Button, BN_CLICKED);
+  form.Button.OnClick = [&] { ++after; };
+  form.Notify(form.Button, BN_CLICKED);
+  EXPECT_EQ(after, 2);  // the program went on
+  ASSERT_EQ(dialogs.asked.size(), 2u);
+  EXPECT_EQ(dialogs.asked[0].kind, DialogRequest::Error);
+  EXPECT_EQ(dialogs.asked[0].text, L"Ошибка записи");
+  EXPECT_EQ(dialogs.asked[0].caption, ApplicationTitle());
+  EXPECT_EQ(dialogs.asked[1].text, L"plain");
+}
+
+TEST(Controls, CheckBoxClickRunsForUserAndProgramChangesOnly) {
+  TTestForm form;
+  int clicks = 0;
+  form.Check.OnClick = [&] { ++clicks; };
+  form.Check.SetChecked(true);
+  form.Check.SetChecked(true);  // no change, no click
+  EXPECT_EQ(clicks, 1);
+  EXPECT_TRUE(form.Check.Checked());
+  form.Notify(form.Check, BN_CLICKED);
+  EXPECT_EQ(clicks, 2);
+}
+
+TEST(Controls, EditMemoAndStaticTextHoldWhatTheyAreGiven) {
+  TTestForm form;
+  form.Edit.SetText(L"Исходящая папка");
+  EXPECT_EQ(form.Edit.Text(), L"Исходящая папка");
+  form.Edit.SetPasswordChar(L'*');
+  EXPECT_EQ(form.Edit.PasswordChar(), L'*');
+  EXPECT_EQ(form.Edit.Text(), L"Исходящая папка");  // the mask shows, the text stays
+
+  auto lines = form.Memo.Lines();
+  EXPECT_EQ(lines.Count(), 0);
+  lines.Add(L"первая");
+  lines.Add(L"");
+  lines.Add(L"третья");
+  EXPECT_EQ(lines.Count(), 3);
+  EXPECT_EQ(lines[0], L"первая");
+  EXPECT_EQ(lines[1], L"");
+  EXPECT_EQ(lines[2], L"третья");
+  lines.Clear();
+  EXPECT_EQ(lines.Count(), 0);
+
+  form.Static.SetFontColor(RGB(255, 0, 0));
+  EXPECT_EQ(form.Static.FontColor(), RGB(255, 0, 0));
+  form.Button.SetEnabled(false);
+  EXPECT_FALSE(form.Button.Enabled());
+}
+
+TEST(Controls, ComboAndListKeepItemsInOrderAndTheComboItsText) {
+  TTestForm form;
+  form.Combo.SetText(L"/");
+  form.Combo.Items().Add(L"/upload");
+  form.Combo.Items().Add(L"/загрузка");
+  form.Combo.Items().Add(L"/a");
+  EXPECT_EQ(form.Combo.Text(), L"/");
+  ASSERT_EQ(form.Combo.Items().Count(), 3);
+  EXPECT_EQ(form.Combo.Items()[1], L"/загрузка");
+  EXPECT_EQ(form.Combo.Items()[2], L"/a");  // unsorted
+  form.Combo.Items().Clear();
+  EXPECT_EQ(form.Combo.Items().Count(), 0);
+  EXPECT_EQ(form.Combo.Text(), L"/");
+
+  EXPECT_EQ(form.List.ItemIndex(), -1);
+  form.List.Items().Add(L"b");
+  form.List.Items().Add(L"a");
+  form.List.Items().Insert(0, L"c");
+  form.List.SetItemIndex(2);
+  EXPECT_EQ(form.List.ItemIndex(), 2);
+  EXPECT_EQ(form.List.Items()[2], L"a");
+  form.List.Items().Delete(0);
+  EXPECT_EQ(form.List.Items()[0], L"b");
+}
+
+TEST(Controls, ProgressPositionStaysWithinTheRange) {
+  TTestForm form;
+  form.Progress.SetRange(0, 1000);
+  const struct {
+    int set, got;
+  } cases[] = {{500, 500}, {-5, 0}, {1001, 1000}, {1000, 1000}};
+  for (const auto& c : cases) {
+    form.Progress.SetPosition(c.set);
+    EXPECT_EQ(form.Progress.Position(), c.got) << c.set;
+    EXPECT_EQ(SendMessageW(form.Progress.Handle(), PBM_GETPOS, 0, 0), c.got) << c.set;
+  }
+  form.Progress.SetMax(100);  // a smaller range pulls the position in
+  EXPECT_EQ(form.Progress.Position(), 100);
+}
+
+TEST(Menus, ItemsRunTheirClickThroughTheirWindow) {
+  TTestForm form;
+  int opened = 0, quit = 0, removed = 0;
+  form.Open.OnClick = [&] { ++opened; };
+  form.Quit.OnClick = [&] { ++quit; };
+  form.Remove.OnClick = [&] { ++removed; };
+  HMENU bar = GetMenu(form.Handle());
+  ASSERT_EQ(GetMenuItemCount(bar), 1);
+  HMENU file = GetSubMenu(bar, 0);
+  ASSERT_EQ(GetMenuItemCount(file), 2);
+  wchar_t caption[64] = L"";
+  GetMenuStringW(file, 1, caption, 64, MF_BYPOSITION);
+  EXPECT_STREQ(caption, L"Выход");
+  SendMessageW(form.Handle(), WM_MENUCOMMAND, 1, reinterpret_cast<LPARAM>(file));
+  SendMessageW(form.Handle(), WM_MENUCOMMAND, 0, reinterpret_cast<LPARAM>(form.Popup.Handle()));
+  EXPECT_EQ(opened, 0);
+  EXPECT_EQ(quit, 1);
+  EXPECT_EQ(removed, 1);
+}
+
+TEST(Application, ProcessMessagesRunsWhatIsQueuedAndTimersFire) {
+  TTestForm form;
+  int clicks = 0, ticks = 0;
+  form.Button.OnClick = [&] { ++clicks; };
+  form.Timer.OnTimer = [&] { ++ticks; };
+  PostMessageW(form.Handle(), WM_COMMAND, MAKEWPARAM(0, BN_CLICKED), reinterpret_cast<LPARAM>(form.Button.Handle()));
+  EXPECT_EQ(clicks, 0);
+  Application.ProcessMessages();
+  EXPECT_EQ(clicks, 1);
+
+  form.Timer.SetEnabled(true);
+  for (int i = 0; i < 500 && ticks == 0; ++i) {
+    Sleep(5);
+    Application.ProcessMessages();
+  }
+  EXPECT_GT(ticks, 0);
+  form.Timer.SetEnabled(false);
+  int stopped = ticks;
+  Sleep(50);
+  Application.ProcessMessages();
+  EXPECT_EQ(ticks, stopped);
+}
+
+TEST(Application, SplitsTheCommandLineAtBlanksOutsideQuotes) {
+  const struct {
+    const wchar_t* line;
+    std::vector<std::wstring> arguments;
+  } cases[] = {
+      {L"Vorlant.exe", {}},
+      {L"\"C:\\Program Files\\Vorlant.exe\" D:\\photos", {L"D:\\photos"}},
+      {L"V.exe \"D:\\My photos\" second", {L"D:\\My photos", L"second"}},
+      {L"V.exe   a\"b c\"d  ", {L"ab cd"}},
+      {L"V.exe \"\"", {L""}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SplitCommandLine(c.line), c.arguments) << c.line;
+}
+
+TEST(Application, TerminateEndsThroughItsHandler) {
+  int ended = 0;
+  Application.SetTerminateHandler([&] { ++ended; });
+  Application.Terminate();
+  Application.SetTerminateHandler(nullptr);
+  EXPECT_EQ(ended, 1);
+}
+}  // namespace
