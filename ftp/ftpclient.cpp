@@ -56,11 +56,19 @@ std::string EncodeFtpArgument(const std::wstring& text, const wchar_t* what, boo
 
 bool TFtpClient::Connected() {
   if (!control_.IsOpen()) return false;
-  // A readable socket with nothing to read is one the server has closed.
+  // Between commands a readable socket is one the server has closed, or has sent an
+  // unasked reply on, such as "421 Timeout." before closing (RFC 959 section 5.4).
   if (control_.Readable()) {
     char c;
     const int got = recv(control_.Handle(), &c, 1, MSG_PEEK);
-    if (got == 0 || got == SOCKET_ERROR) CloseControl();
+    if (got == 0 || got == SOCKET_ERROR) {
+      CloseControl();
+    } else {
+      try {
+        ReadReply();  // closes the connection on 421
+      } catch (const EFtpError&) {
+      }
+    }
   }
   return control_.IsOpen();
 }

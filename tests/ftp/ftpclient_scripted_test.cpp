@@ -209,6 +209,21 @@ TEST(FtpClientScripted, ConnectedTestNoticesAServerThatHungUp) {
   EXPECT_FALSE(connected);
 }
 
+TEST(FtpClientScripted, ConnectedTestNoticesAnUnaskedClosingReply) {
+  ScriptedFtpServer server(Script({Reply("421 Timeout.")}));
+  TFtpClient client;
+  Configure(client, server);
+  client.Connect();
+  client.Abort();  // its reply is not awaited; the server's 421 comes instead
+  bool connected = true;
+  for (int i = 0; i < 100 && connected; ++i) {
+    connected = client.Connected();
+    if (connected) Sleep(20);
+  }
+  EXPECT_FALSE(connected);
+  EXPECT_EQ(server.CommandsAfterClose(), Concat(kLogin, {"ABOR", "<closed>"}));
+}
+
 TEST(FtpClientScripted, StoresPassiveAndActive) {
   TempDir dir;
   // Several chunks and a short last one.
