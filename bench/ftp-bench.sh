@@ -1,0 +1,119 @@
+#!/bin/bash
+# Upload benchmark on loopback: vsftpd as the server; one 256 MiB file and 2,000 files of
+# 4 KiB in 3 folder levels, sent by our client (bench exe under Wine), curl and lftp.
+# Prints each time, the ratios ours/curl and ours/lftp, and our peak memory for the big
+# file against a small one.  Needs a build (scripts/build.sh); BUILD_DIR as the scripts use.
+set -euo pipefail
+ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+export BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
+source "$ROOT/scripts/wine-env.sh"
+BENCH_EXE="$BUILD_DIR/bench/ftpbench.exe"
+[ -f "$BENCH_EXE" ] || { echo "Build first: scripts/build.sh" >&2; exit 1; }
+
+WORK="$(mktemp -d /tmp/ftpbench.XXXXXX)"
+chmod 755 "$WORK"  # the server's test account must reach its root inside
+SERVER="$WORK/server"
+cleanup() {
+  bash "$ROOT/tests/servers/ftp-server.sh" stop vsftpd "$SERVER" || true
+  wine_stop
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+bash "$ROOT/tests/servers/ftp-server.sh" start vsftpd "$SERVER"
+PORT="$(sed -n 's/^port=//p' "$SERVER/server.env")"
+REMOTE_ROOT="$(sed -n 's/^root=//p' "$SERVER/server.env")"
+USER_NAME="$(sed -n 's/^user=//p' "$SERVER/server.env")"
+PASSWORD="$(sed -n 's/^password=//p' "$SERVER/server.env")"
+
+echo "Making the data in $WORK"
+mkdir -p "$WORK/big" "$WORK/small" "$WORK/tree"
+head -c $((256 * 1024 * 1024)) /dev/urandom >"$WORK/big/big.bin"
+head -c 4096 /dev/urandom >"$WORK/small/small.bin"
+for a in 0 1 2 3 4; do
+  for b in 0 1 2 3; do
+    for c in 0 1 2 3 4; do
+      d="$WORK/tree/l1_$a/l2_$b/l3_$c"
+      mkdir -p "$d"
+      for f in $(seq 1 20); do head -c 4096 /dev/urandom >"$d/f$f.bin"; done
+    done
+  done
+done
+echo "tree: $(find "$WORK/tree" -type f | wc -l) files"
+
+wine_prefix_init
+wine_warm
+
+now() { date +%s.%N; }
+elapsed() { awk -v a="$1" -v b="$2" 'BEGIN { print b - a }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { print a / b }'; }
+
+# Each upload goes to a fresh remote folder, checked and removed afterwards.
+check_and_clear() {
+  local what="$1" remote="$REMOTE_ROOT/$2"
+  if [ "$what" = big ]; then
+    cmp -s "$WORK/big/big.bin" "$remote/big/big.bin" || { echo "big file differs after $2" >&2; exit 1; }
+  else
+    local n; n="$(find "$remote/tree" -type f | wc -l)"
+    [ "$n" = 2000 ] || { echo "$2: $n files on the server" >&2; exit 1; }
+  fi
+  rm -rf "$remote"
+}
+
+declare -A T
+ours_out=""
+declare -A INNER
+run_ours() {  # what remote [once]
+  local t0 t1 key="ours_$1${3:-}"
+  t0="$(now)"
+  ours_out="$(wine "$BENCH_EXE" 127.0.0.1 "$PORT" "$USER_NAME" "$PASSWORD" passive "$(winepath -w "$WORK/$1")" "/$2" ${3:-} \
+    </dev/null 2>&1)" || { echo "$ours_out" >&2; exit 1; }
+  t1="$(now)"
+  T[$key]="$(elapsed "$t0" "$t1")"
+  INNER[$key]="$(echo "$ours_out" | sed -n 's/.* seconds \([0-9.]*\) .*/\1/p')"
+}
+
+run_curl() {
+  local t0 t1 cfg="$WORK/curl.cfg"
+  : >"$cfg"
+  (cd "$WORK" && find "$1" -type f | sort) | while read -r f; do
+    printf 'upload-file = "%s"\nurl = "ftp://127.0.0.1:%s/%s/%s"\n' "$WORK/$f" "$PORT" "$2" "$f" >>"$cfg"
+  done
+  t0="$(now)"
+  curl -sS --ftp-create-dirs --user "$USER_NAME:$PASSWORD" -K "$cfg"
+  t1="$(now)"
+  T[curl_$1]="$(elapsed "$t0" "$t1")"
+}
+
+run_lftp() {
+  local t0 t1
+  t0="$(now)"
+  lftp -u "$USER_NAME,$PASSWORD" -p "$PORT" \
+    -e "set ftp:passive-mode yes; set net:max-retries 1; mkdir -p /$2; mirror -R --parallel=1 $WORK/$1 /$2/$1; quit" \
+    127.0.0.1 >/dev/null
+  t1="$(now)"
+  T[lftp_$1]="$(elapsed "$t0" "$t1")"
+}
+
+run_ours tree ours_treeonce once; check_and_clear tree ours_treeonce
+for what in big tree; do
+  run_ours "$what" "ours_$what"; check_and_clear "$what" "ours_$what"
+  run_curl "$what" "curl_$what"; check_and_clear "$what" "curl_$what"
+  run_lftp "$what" "lftp_$what"; check_and_clear "$what" "lftp_$what"
+done
+big_peak="$(wine "$BENCH_EXE" 127.0.0.1 "$PORT" "$USER_NAME" "$PASSWORD" passive "$(winepath -w "$WORK/big")" /peak_big </dev/null 2>&1 | sed -n 's/.*peak_kib //p')"
+small_peak="$(wine "$BENCH_EXE" 127.0.0.1 "$PORT" "$USER_NAME" "$PASSWORD" passive "$(winepath -w "$WORK/small")" /peak_small </dev/null 2>&1 | sed -n 's/.*peak_kib //p')"
+rm -rf "$REMOTE_ROOT/peak_big" "$REMOTE_ROOT/peak_small"
+
+echo
+echo "Times in seconds, each tool's whole run (ours: the bench program under Wine, its start included;"
+echo "in brackets the time inside it, from connect to quit)."
+printf '%-44s %16s %8s %8s %10s %10s\n' "upload" "ours" "curl" "lftp" "ours/curl" "ours/lftp"
+row() {  # label ours-key tool-key
+  printf '%-44s %7.2f (%6.2f) %8.2f %8.2f %10.2f %10.2f\n' "$1" "${T[$2]}" "${INNER[$2]}" "${T[curl_$3]}" "${T[lftp_$3]}" \
+    "$(ratio "${T[$2]}" "${T[curl_$3]}")" "$(ratio "${T[$2]}" "${T[lftp_$3]}")"
+}
+row "one 256 MiB file" ours_big big
+row "2000 x 4 KiB, 3 levels (as the copier sends)" ours_tree tree
+row "2000 x 4 KiB, 3 levels (folders made once)" ours_treeonce tree
+echo "ours, peak working set: 256 MiB file ${big_peak} KiB, 4 KiB file ${small_peak} KiB"

@@ -1,0 +1,275 @@
+#include "ftpclient.h"
+
+#include <windows.h>
+
+#include <vector>
+
+#include "codepage.h"
+#include "ftperror.h"
+#include "syserror.h"
+
+namespace {
+
+bool HasLineBreakOrNul(const std::string& bytes) { return bytes.find_first_of(std::string("\r\n\0", 3)) != std::string::npos; }
+
+// Ends the work events of a transfer however it ends.
+class TWorkScope {
+public:
+  TWorkScope(TFtpClient& client, int64_t size) : client_(client) {
+    if (client_.OnWorkBegin) client_.OnWorkBegin(TWorkMode::wmWrite, size);
+  }
+  ~TWorkScope() {
+    if (client_.OnWorkEnd) client_.OnWorkEnd(TWorkMode::wmWrite);
+  }
+  TWorkScope(const TWorkScope&) = delete;
+  TWorkScope& operator=(const TWorkScope&) = delete;
+
+private:
+  TFtpClient& client_;
+};
+
+class TFileHandle {
+public:
+  explicit TFileHandle(HANDLE h) : h_(h) {}
+  ~TFileHandle() {
+    if (h_ != INVALID_HANDLE_VALUE) CloseHandle(h_);
+  }
+  TFileHandle(const TFileHandle&) = delete;
+  TFileHandle& operator=(const TFileHandle&) = delete;
+  HANDLE Get() const { return h_; }
+
+private:
+  HANDLE h_;
+};
+
+}  // namespace
+
+std::string EncodeFtpArgument(const std::wstring& text, const wchar_t* what, bool secret) {
+  const std::wstring shown = secret ? std::wstring() : L": " + text.substr(0, 200);
+  if (text.find_first_of(std::wstring(L"\r\n\0", 3)) != std::wstring::npos)
+    throw EFtpError(std::wstring(L"The ") + what + L" holds a line break or NUL character and cannot be sent");
+  std::string bytes;
+  if (!TryWideToCp1251(text, bytes))
+    throw EFtpError(std::wstring(L"The ") + what + L" holds a character that code page 1251 cannot carry" + shown);
+  return bytes;
+}
+
+bool TFtpClient::Connected() {
+  if (!control_.IsOpen()) return false;
+  // Between commands a readable socket is one the server has closed, or has sent an
+  // unasked reply on, such as "421 Timeout." before closing (RFC 959 section 5.4).
+  if (control_.Readable()) {
+    char c;
+    const int got = recv(control_.Handle(), &c, 1, MSG_PEEK);
+    if (got == 0 || got == SOCKET_ERROR) {
+      CloseControl();
+    } else {
+      try {
+        ReadReply();  // closes the connection on 421
+      } catch (const EFtpError&) {
+      }
+    }
+  }
+  return control_.IsOpen();
+}
+
+void TFtpClient::Connect() {
+  if (control_.IsOpen()) throw EFtpError(L"Already connected");
+  // Both are checked before anything goes out.
+  const std::string user = EncodeFtpArgument(Username, L"user name");
+  const std::string password = EncodeFtpArgument(Password, L"password", true);
+  try {
+    reader_.Clear();
+    control_.Connect(Host, Port);
+    Judge(ReadReply(), {220});
+    const TFtpReply reply = Command("USER", user, {230, 331});
+    if (reply.Code == 331) Command("PASS", password, {230});
+    // RFC 959 section 3.1.1.3: image type, every byte as it stands.
+    Command("TYPE", "I", {200});
+    Command("SYST", "", {200, 215, 500});
+  } catch (...) {
+    CloseControl();
+    throw;
+  }
+}
+
+void TFtpClient::Abort() {
+  data_.Close();
+  if (!control_.IsOpen()) return;
+  SendCommand("ABOR", "");
+}
+
+void TFtpClient::Quit() {
+  if (!control_.IsOpen()) return;
+  try {
+    SendCommand("QUIT", "");
+  } catch (...) {
+    CloseControl();
+    throw;
+  }
+  control_.Shutdown();
+  CloseControl();
+}
+
+void TFtpClient::ChangeDir(const std::wstring& name) {
+  const std::string argument = EncodeFtpArgument(name, L"folder name");
+  RequireConnected();
+  Command("CWD", argument, {200, 250});
+}
+
+void TFtpClient::MakeDir(const std::wstring& name) {
+  const std::string argument = EncodeFtpArgument(name, L"folder name");
+  RequireConnected();
+  Command("MKD", argument, {257});
+}
+
+void TFtpClient::Put(const std::wstring& localFile, const std::wstring& remotePath) {
+  const std::string path = EncodeFtpArgument(remotePath, L"remote path");
+  RequireConnected();
+  // Shared with other readers and writers, as a file being written elsewhere may be sent.
+  TFileHandle file(CreateFileW(localFile.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                               nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  if (file.Get() == INVALID_HANDLE_VALUE)
+    throw EFtpError(L"Cannot open " + localFile + L": " + SystemErrorText(GetLastError()));
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(file.Get(), &size))
+    throw EFtpError(L"Cannot read the size of " + localFile + L": " + SystemErrorText(GetLastError()));
+
+  TFtpSocket listener;
+  OpenDataConnection(listener);
+  try {
+    // RFC 959 section 5.4: STOR answers 125 or 150 before the data, then 226 or 250 after it.
+    Command("STOR", path, {125, 150});
+    if (!Passive) AcceptDataConnection(listener);
+  } catch (...) {
+    data_.Close();
+    throw;
+  }
+  SendFile(file.Get(), size.QuadPart);
+}
+
+void TFtpClient::OpenDataConnection(TFtpSocket& listener) {
+  if (Passive) {
+    const TFtpReply reply = Command("PASV", "", {227});
+    uint16_t port = 0;
+    if (!ParsePasvReply(reply.Lines.front(), port))
+      throw EFtpError(L"Malformed passive reply: " + reply.Text(), reply.Code);
+    // The address in the reply is not used: a server may not point us at another host.
+    sockaddr_in address = control_.PeerAddress();
+    address.sin_port = htons(port);
+    data_.Connect(address);
+  } else {
+    sockaddr_in address = control_.LocalAddress();
+    address.sin_port = 0;
+    listener.Listen(address);
+    const sockaddr_in listening = listener.LocalAddress();
+    Command("PORT", FormatPortArgument(listening.sin_addr.s_addr, ntohs(listening.sin_port)), {200});
+  }
+}
+
+void TFtpClient::AcceptDataConnection(TFtpSocket& listener) {
+  const sockaddr_in server = control_.PeerAddress();
+  for (;;) {
+    // A server that cannot connect says so on the control connection instead.
+    fd_set set;
+    FD_ZERO(&set);
+    FD_SET(listener.Handle(), &set);
+    FD_SET(control_.Handle(), &set);
+    if (select(0, &set, nullptr, nullptr, nullptr) == SOCKET_ERROR) ThrowSocketError(L"Data connection failed");
+    if (FD_ISSET(control_.Handle(), &set) && !FD_ISSET(listener.Handle(), &set)) {
+      Judge(ReadReply(), {});
+      return;
+    }
+    sockaddr_in peer{};
+    TFtpSocket accepted = listener.Accept(peer);
+    // Only the server itself may deliver the data connection.
+    if (peer.sin_addr.s_addr == server.sin_addr.s_addr) {
+      data_ = std::move(accepted);
+      return;
+    }
+  }
+}
+
+void TFtpClient::SendFile(void* file, int64_t size) {
+  const unsigned session = session_;
+  std::wstring failure;
+  {
+    TWorkScope work(*this, size);
+    std::vector<char> chunk(kChunkSize);
+    int64_t total = 0;
+    try {
+      for (;;) {
+        DWORD got = 0;
+        if (!ReadFile(file, chunk.data(), static_cast<DWORD>(chunk.size()), &got, nullptr))
+          throw EFtpError(L"Cannot read the local file: " + SystemErrorText(GetLastError()));
+        if (got == 0) break;
+        data_.SendAll(chunk.data(), got);
+        total += got;
+        if (OnWork) OnWork(TWorkMode::wmWrite, total);
+        // The work event may have aborted, quit or reconnected: this transfer is over.
+        if (session != session_ || !data_.IsOpen()) throw EFtpError(L"Transfer aborted");
+      }
+      data_.Shutdown();
+    } catch (const EFtpError& e) {
+      failure = e.Message();
+    }
+    data_.Close();
+  }
+  if (session != session_ || !control_.IsOpen()) throw EFtpError(failure.empty() ? L"Transfer aborted" : failure);
+  // The server answers every store, also a broken one; reading it keeps the control
+  // connection in step for the next command.
+  const TFtpReply reply = ReadReply();
+  if (!failure.empty()) throw EFtpError(failure + L"\r\n" + reply.Text(), reply.Code);
+  Judge(reply, {226, 250});
+}
+
+TFtpReply TFtpClient::Command(const char* verb, const std::string& argument, std::initializer_list<int> accepted) {
+  SendCommand(verb, argument);
+  const TFtpReply reply = ReadReply();
+  Judge(reply, accepted);
+  return reply;
+}
+
+void TFtpClient::SendCommand(const char* verb, const std::string& argument) {
+  if (HasLineBreakOrNul(argument)) throw EFtpError(L"A command argument holds a line break or NUL character");
+  // RFC 959 section 4.1: the verb, one blank before an argument, CRLF at the end.
+  std::string line = verb;
+  if (!argument.empty()) line += " " + argument;
+  line += "\r\n";
+  try {
+    control_.SendAll(line.data(), line.size());
+  } catch (...) {
+    CloseControl();
+    throw;
+  }
+}
+
+TFtpReply TFtpClient::ReadReply() {
+  TReplyParser parser;
+  try {
+    while (!parser.Add(reader_.ReadLine(kMaxReplyLine))) {
+    }
+  } catch (...) {
+    // A closed, broken or garbled control connection cannot be used any further.
+    CloseControl();
+    throw;
+  }
+  // RFC 959 section 5.4: 421 may answer any command; the server closes the connection.
+  if (parser.Reply().Code == 421) CloseControl();
+  return parser.Reply();
+}
+
+void TFtpClient::Judge(const TFtpReply& reply, std::initializer_list<int> accepted) {
+  if (!ReplyAccepted(reply, accepted)) throw EFtpError(reply.Text(), reply.Code);
+}
+
+void TFtpClient::RequireConnected() {
+  if (!control_.IsOpen()) throw EFtpError(L"Not connected");
+}
+
+void TFtpClient::CloseControl() {
+  data_.Close();
+  if (control_.IsOpen()) ++session_;
+  control_.Close();
+  reader_.Clear();
+}

@@ -1,0 +1,72 @@
+#pragma once
+// Our FTP client component: one blocking control connection on the caller's thread,
+// binary stores over passive or active data connections (RFC 959).
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <string>
+
+#include "ftpreply.h"
+#include "ftpsocket.h"
+
+enum class TWorkMode { wmRead, wmWrite };
+
+class TFtpClient {
+public:
+  TFtpClient() : reader_(control_) {}
+  TFtpClient(const TFtpClient&) = delete;
+  TFtpClient& operator=(const TFtpClient&) = delete;
+
+  std::wstring Host;
+  unsigned short Port = 21;
+  std::wstring Username;
+  std::wstring Password;
+  // Data connections: "PASV" first when True, "PORT" first when False.
+  bool Passive = false;
+
+  // Progress of a store: the byte count, then running totals, then the end, also when
+  // the transfer fails. They may let window messages run; control commands give none.
+  std::function<void(TWorkMode mode, int64_t countMax)> OnWorkBegin;
+  std::function<void(TWorkMode mode, int64_t count)> OnWork;
+  std::function<void(TWorkMode mode)> OnWorkEnd;
+
+  // True while the control connection is open; a close by the server is noticed here.
+  bool Connected();
+  // Connects to Host:Port and logs in; on any error the connection is closed first.
+  void Connect();
+  // "ABOR" without awaiting a reply; an open data connection is dropped.
+  void Abort();
+  // "QUIT" without awaiting a reply, then the control connection is closed.
+  void Quit();
+  void ChangeDir(const std::wstring& name);
+  void MakeDir(const std::wstring& name);
+  // Stores LocalFile as RemotePath ("STOR " + RemotePath as it stands).
+  void Put(const std::wstring& localFile, const std::wstring& remotePath);
+
+  // Bytes read from the file and sent in one piece.
+  static constexpr size_t kChunkSize = 256 * 1024;
+  // Longest reply line accepted; a longer one is an error.
+  static constexpr size_t kMaxReplyLine = 16 * 1024;
+
+private:
+  TFtpReply Command(const char* verb, const std::string& argument, std::initializer_list<int> accepted);
+  void SendCommand(const char* verb, const std::string& argument);
+  TFtpReply ReadReply();
+  void Judge(const TFtpReply& reply, std::initializer_list<int> accepted);
+  void RequireConnected();
+  void OpenDataConnection(TFtpSocket& listener);
+  void AcceptDataConnection(TFtpSocket& listener);
+  void SendFile(void* file, int64_t size);
+  void CloseControl();
+
+  TFtpSocket control_;
+  TLineReader reader_;
+  TFtpSocket data_;
+  // Counts closes of the control connection, so a store notices one made from its work events.
+  unsigned session_ = 0;
+};
+
+// The argument as code page 1251 bytes; refuses CR, LF and NUL (they would end or cut the
+// command line) and characters that code page 1251 cannot carry. Secret keeps the value
+// out of the error text.
+std::string EncodeFtpArgument(const std::wstring& text, const wchar_t* what, bool secret = false);

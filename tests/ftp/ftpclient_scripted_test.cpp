@@ -1,0 +1,408 @@
+// The client against our scripted server: exact command lines, and the faults a real
+// server will not produce on demand.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ftpclient.h"
+#include "ftperror.h"
+#include "scripted_ftp_server.h"
+#include "tempdir.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+const Lines kLogin = {"<connect>", "USER tester", "PASS secret", "TYPE I", "SYST"};
+
+void Configure(TFtpClient& client, const ScriptedFtpServer& server) {
+  client.Host = L"127.0.0.1";
+  client.Port = server.Port();
+  client.Username = L"tester";
+  client.Password = L"secret";
+}
+
+std::vector<ScriptStep> Script(std::vector<ScriptStep> steps) {
+  std::vector<ScriptStep> all = LoginSteps();
+  all.insert(all.end(), steps.begin(), steps.end());
+  return all;
+}
+
+Lines Concat(Lines a, const Lines& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+struct WorkLog {
+  int begins = 0, works = 0, ends = 0;
+  int64_t countMax = -1, last = -1;
+  bool ascending = true;
+  bool writeMode = true;
+
+  void Attach(TFtpClient& client) {
+    client.OnWorkBegin = [this](TWorkMode mode, int64_t max) {
+      ++begins;
+      countMax = max;
+      writeMode = writeMode && mode == TWorkMode::wmWrite;
+    };
+    client.OnWork = [this](TWorkMode mode, int64_t count) {
+      ++works;
+      ascending = ascending && count > last;
+      last = count;
+      writeMode = writeMode && mode == TWorkMode::wmWrite;
+    };
+    client.OnWorkEnd = [this](TWorkMode mode) {
+      ++ends;
+      writeMode = writeMode && mode == TWorkMode::wmWrite;
+    };
+  }
+};
+
+std::string Pattern(size_t size) {
+  std::string bytes(size, '\0');
+  uint32_t x = 12345;
+  for (char& c : bytes) {
+    x = x * 1103515245u + 12345u;
+    c = static_cast<char>(x >> 24);
+  }
+  return bytes;
+}
+
+}  // namespace
+
+TEST(FtpClientScripted, LogsInWithMultiLineGreetingAndQuits) {
+  std::vector<ScriptStep> script = LoginSteps();
+  script[0] = Reply("220-Welcome\r\n220-to the scripted server\r\n220 Ready.");
+  ScriptedFtpServer server(script);
+  TFtpClient client;
+  Configure(client, server);
+  client.Connect();
+  EXPECT_TRUE(client.Connected());
+  client.Quit();
+  EXPECT_FALSE(client.Connected());
+  EXPECT_EQ(server.CommandsAfterClose(), Concat(kLogin, {"QUIT", "<closed>"}));
+}
+
+TEST(FtpClientScripted, LoginWithoutPasswordStepAndSystRefused) {
+  ScriptedFtpServer server({Reply("220 Ready"), Reply("230 Already in."), Reply("200 Binary."),
+                            Reply("500 SYST not understood.")});
+  TFtpClient client;
+  Configure(client, server);
+  client.Connect();
+  EXPECT_TRUE(client.Connected());
+  client.Quit();
+  EXPECT_EQ(server.CommandsAfterClose(), Lines({"<connect>", "USER tester", "TYPE I", "SYST", "QUIT", "<closed>"}));
+}
+
+TEST(FtpClientScripted, RefusedLoginStepClosesTheConnectionBeforeTheError) {
+  struct Case {
+    size_t refusedStep;  // index into LoginSteps
+    std::string reply;
+    Lines sent;
+  } cases[] = {
+      {0, "421 Too many users.", {"<connect>"}},
+      {0, "120 Wait a minute.", {"<connect>"}},
+      {1, "530 Not allowed.", {"<connect>", "USER tester"}},
+      {2, "530 Login incorrect.", {"<connect>", "USER tester", "PASS secret"}},
+      {3, "504 Type not supported.", {"<connect>", "USER tester", "PASS secret", "TYPE I"}},
+      {4, "502 No SYST.", kLogin},
+  };
+  for (const Case& c : cases) {
+    std::vector<ScriptStep> script = LoginSteps();
+    script[c.refusedStep] = Reply(c.reply);
+    script.resize(c.refusedStep + 1);
+    ScriptedFtpServer server(script);
+    TFtpClient client;
+    Configure(client, server);
+    try {
+      client.Connect();
+      ADD_FAILURE() << "no error for " << c.reply;
+    } catch (const EFtpError& e) {
+      EXPECT_EQ(e.Message(), std::wstring(c.reply.begin(), c.reply.end()));
+      EXPECT_EQ(e.ReplyCode(), std::stoi(c.reply));
+    }
+    EXPECT_FALSE(client.Connected()) << c.reply;
+    // The server sees the close without any further command.
+    EXPECT_EQ(server.CommandsAfterClose(), Concat(c.sent, {"<closed>"})) << c.reply;
+  }
+}
+
+TEST(FtpClientScripted, ConnectToAClosedPortFails) {
+  unsigned short port;
+  {
+    ScriptedFtpServer gone({});
+    port = gone.Port();
+  }
+  TFtpClient client;
+  client.Host = L"127.0.0.1";
+  client.Port = port;
+  EXPECT_THROW(client.Connect(), EFtpError);
+  EXPECT_FALSE(client.Connected());
+}
+
+TEST(FtpClientScripted, FolderCommandsAcceptTheirCodesOnly) {
+  ScriptedFtpServer server(Script({Reply("250 Directory changed."), Reply("200 Ok."),
+                                   Reply("550 Failed to change directory."), Reply("257 \"/a\" created"),
+                                   Reply("550 Create directory operation failed."), Reply("250 Ok.")}));
+  TFtpClient client;
+  Configure(client, server);
+  client.Connect();
+  client.ChangeDir(L"/");
+  client.ChangeDir(L"a");
+  try {
+    client.ChangeDir(L"missing");
+    ADD_FAILURE() << "refused CWD accepted";
+  } catch (const EFtpError& e) {
+    EXPECT_EQ(e.ReplyCode(), 550);
+    EXPECT_EQ(e.Message(), L"550 Failed to change directory.");
+  }
+  client.MakeDir(L"a");
+  EXPECT_THROW(client.MakeDir(L"a"), EFtpError);
+  // A refused command leaves the connection usable.
+  EXPECT_TRUE(client.Connected());
+  client.ChangeDir(L"a b");
+  client.Abort();
+  client.Quit();
+  EXPECT_EQ(server.CommandsAfterClose(),
+            Concat(kLogin, {"CWD /", "CWD a", "CWD missing", "MKD a", "MKD a", "CWD a b", "ABOR", "QUIT", "<closed>"}));
+}
+
+TEST(FtpClientScripted, OverlongReplyLineIsAnError) {
+  const std::string longLine(TFtpClient::kMaxReplyLine + 1, 'x');
+  for (const std::string& greeting : {"220 " + longLine, "220-Hi\r\n220-" + longLine + "\r\n220 end"}) {
+    std::vector<ScriptStep> script = LoginSteps();
+    script[0] = Reply(greeting);
+    ScriptedFtpServer server(script);
+    TFtpClient client;
+    Configure(client, server);
+    EXPECT_THROW(client.Connect(), EFtpError);
+    EXPECT_FALSE(client.Connected());
+  }
+}
+
+TEST(FtpClientScripted, ServerClosingTheControlConnectionIsNoticed) {
+  ScriptedFtpServer server(Script({Reply("250 Ok."), CloseControl()}));
+  TFtpClient client;
+  Configure(client, server);
+  client.Connect();
+  client.ChangeDir(L"/");
+  EXPECT_THROW(client.ChangeDir(L"a"), EFtpError);
+  EXPECT_FALSE(client.Connected());
+  // Abort and quit on a closed connection send nothing and raise nothing.
+  client.Abort();
+  client.Quit();
+}
+
+TEST(FtpClientScripted, ConnectedTestNoticesAServerThatHungUp) {
+  ScriptedFtpServer server(Script({CloseControl()}));
+  TFtpClient client;
+  Configure(client, server);
+  client.Connect();
+  client.Abort();  // answered by the server's close
+  server.CommandsAfterClose();
+  bool connected = true;
+  for (int i = 0; i < 100 && connected; ++i) {
+    connected = client.Connected();
+    if (connected) Sleep(20);
+  }
+  EXPECT_FALSE(connected);
+}
+
+TEST(FtpClientScripted, ConnectedTestNoticesAnUnaskedClosingReply) {
+  ScriptedFtpServer server(Script({Reply("421 Timeout.")}));
+  TFtpClient client;
+  Configure(client, server);
+  client.Connect();
+  client.Abort();  // its reply is not awaited; the server's 421 comes instead
+  bool connected = true;
+  for (int i = 0; i < 100 && connected; ++i) {
+    connected = client.Connected();
+    if (connected) Sleep(20);
+  }
+  EXPECT_FALSE(connected);
+  EXPECT_EQ(server.CommandsAfterClose(), Concat(kLogin, {"ABOR", "<closed>"}));
+}
+
+TEST(FtpClientScripted, StoresPassiveAndActive) {
+  TempDir dir;
+  // Several chunks and a short last one.
+  const std::string bytes = Pattern(TFtpClient::kChunkSize * 2 + 1000);
+  const std::wstring local = dir.File(L"big.bin", bytes);
+  for (bool passive : {true, false}) {
+    ScriptedFtpServer server(Script({passive ? Pasv() : PortOk(), Store()}));
+    TFtpClient client;
+    Configure(client, server);
+    client.Passive = passive;
+    WorkLog work;
+    work.Attach(client);
+    client.Connect();
+    client.Put(local, L"/upload//big.bin");
+    client.Quit();
+    Lines sent = server.CommandsAfterClose();
+    ASSERT_EQ(sent.size(), kLogin.size() + 4);
+    if (passive) {
+      EXPECT_EQ(sent[kLogin.size()], "PASV");
+    } else {
+      EXPECT_EQ(sent[kLogin.size()].rfind("PORT 127,0,0,1,", 0), 0u) << sent[kLogin.size()];
+    }
+    EXPECT_EQ(sent[kLogin.size() + 1], "STOR /upload//big.bin");
+    EXPECT_TRUE(server.Stored() == bytes) << "stored " << server.Stored().size() << " bytes";
+    EXPECT_EQ(work.begins, 1);
+    EXPECT_EQ(work.countMax, static_cast<int64_t>(bytes.size()));
+    EXPECT_EQ(work.works, 3);
+    EXPECT_EQ(work.last, static_cast<int64_t>(bytes.size()));
+    EXPECT_TRUE(work.ascending);
+    EXPECT_EQ(work.ends, 1);
+    EXPECT_TRUE(work.writeMode);
+  }
+}
+
+TEST(FtpClientScripted, StoreFailures) {
+  TempDir dir;
+  const std::wstring local = dir.File(L"f.bin", Pattern(8 * 1024 * 1024));
+  struct Case {
+    const char* name;
+    std::vector<ScriptStep> steps;
+    int begins;  // work events begin only once the data connection stands
+    int code;
+  } cases[] = {
+      {"STOR refused", {Pasv(), Reply("553 Could not create file.")}, 0, 553},
+      {"PASV refused", {Reply("500 No passive mode.")}, 0, 500},
+      {"final reply refused", {Pasv(), Store("552 Disk full.")}, 1, 552},
+      {"data connection broken", {Pasv(), StoreBreak(100000)}, 1, 426},
+  };
+  for (const Case& c : cases) {
+    ScriptedFtpServer server(Script(c.steps));
+    TFtpClient client;
+    Configure(client, server);
+    client.Passive = true;
+    WorkLog work;
+    work.Attach(client);
+    client.Connect();
+    try {
+      client.Put(local, L"/f.bin");
+      ADD_FAILURE() << c.name << ": no error";
+    } catch (const EFtpError& e) {
+      EXPECT_EQ(e.ReplyCode(), c.code) << c.name;
+    }
+    EXPECT_EQ(work.begins, c.begins) << c.name;
+    EXPECT_EQ(work.ends, c.begins) << c.name;
+    // The control connection stays in step with the server.
+    EXPECT_TRUE(client.Connected()) << c.name;
+  }
+}
+
+TEST(FtpClientScripted, WorkEventThatAbortsAndQuitsEndsTheStore) {
+  TempDir dir;
+  const std::wstring local = dir.File(L"f.bin", Pattern(TFtpClient::kChunkSize * 4));
+  ScriptedFtpServer server(Script({Pasv(), Store()}));
+  TFtpClient client;
+  Configure(client, server);
+  client.Passive = true;
+  WorkLog work;
+  work.Attach(client);
+  client.OnWork = [&](TWorkMode, int64_t) {
+    ++work.works;
+    client.Abort();
+    client.Quit();
+  };
+  client.Connect();
+  EXPECT_THROW(client.Put(local, L"/f.bin"), EFtpError);
+  EXPECT_EQ(work.works, 1);
+  EXPECT_EQ(work.ends, 1);
+  EXPECT_FALSE(client.Connected());
+  EXPECT_EQ(server.CommandsAfterClose(), Concat(kLogin, {"PASV", "STOR /f.bin", "ABOR", "QUIT", "<closed>"}));
+}
+
+TEST(FtpClientScripted, MissingLocalFileSendsNothing) {
+  TempDir dir;
+  ScriptedFtpServer server(Script({}));
+  TFtpClient client;
+  Configure(client, server);
+  client.Connect();
+  EXPECT_THROW(client.Put(dir.Path() + L"\\none.bin", L"/none.bin"), EFtpError);
+  client.Quit();
+  EXPECT_EQ(server.CommandsAfterClose(), Concat(kLogin, {"QUIT", "<closed>"}));
+}
+
+TEST(FtpClientScripted, UnsafeOrUnsendableArgumentsAreRefusedBeforeSending) {
+  TempDir dir;
+  const std::wstring local = dir.File(L"f.txt", "x");
+  struct Case {
+    const char* name;
+    void (*act)(TFtpClient&, const std::wstring& local);
+  } afterLogin[] = {
+      {"CWD with CRLF", [](TFtpClient& c, const std::wstring&) { c.ChangeDir(L"a\r\nDELE b"); }},
+      {"MKD with LF", [](TFtpClient& c, const std::wstring&) { c.MakeDir(L"a\nb"); }},
+      {"MKD with NUL", [](TFtpClient& c, const std::wstring&) { c.MakeDir(std::wstring(L"a\0b", 3)); }},
+      {"STOR with CR", [](TFtpClient& c, const std::wstring& f) { c.Put(f, L"/a\rb"); }},
+      {"CWD outside 1251", [](TFtpClient& c, const std::wstring&) { c.ChangeDir(L"\u4E2D\u6587"); }},
+      {"STOR outside 1251", [](TFtpClient& c, const std::wstring& f) { c.Put(f, L"/\u00E9t\u00E9.txt"); }},
+  };
+  for (const Case& c : afterLogin) {
+    ScriptedFtpServer server(Script({}));
+    TFtpClient client;
+    Configure(client, server);
+    client.Passive = true;
+    client.Connect();
+    EXPECT_THROW(c.act(client, local), EFtpError) << c.name;
+    EXPECT_TRUE(client.Connected()) << c.name;
+    client.Quit();
+    EXPECT_EQ(server.CommandsAfterClose(), Concat(kLogin, {"QUIT", "<closed>"})) << c.name;
+  }
+  // Login arguments are checked before the connection is made.
+  struct Login {
+    std::wstring user, password;
+  } logins[] = {{L"tester\r\nDELE x", L"secret"}, {L"tester", L"se\ncret"}, {L"\u4E2D", L"secret"},
+                {L"tester", L"\u4E2D"}};
+  for (const Login& l : logins) {
+    ScriptedFtpServer server(LoginSteps());
+    TFtpClient client;
+    Configure(client, server);
+    client.Username = l.user;
+    client.Password = l.password;
+    try {
+      client.Connect();
+      ADD_FAILURE() << "login arguments accepted";
+    } catch (const EFtpError& e) {
+      // The password is never shown.
+      EXPECT_EQ(e.Message().find(l.password), std::wstring::npos);
+    }
+    EXPECT_FALSE(client.Connected());
+    Sleep(50);
+    EXPECT_TRUE(server.Commands().empty());
+  }
+}
+
+TEST(FtpClientScripted, CyrillicNamesTravelAsCodePage1251) {
+  ScriptedFtpServer server(Script({Reply("257 created"), Reply("250 Ok.")}));
+  TFtpClient client;
+  Configure(client, server);
+  client.Connect();
+  client.MakeDir(L"\u0424\u043E\u0442\u043E \u2116");  // "Фото №"
+  client.ChangeDir(L"\u0401\u0436");                    // "Ёж"
+  client.Quit();
+  EXPECT_EQ(server.CommandsAfterClose(), Concat(kLogin, {"MKD \xD4\xEE\xF2\xEE \xB9", "CWD \xA8\xE6", "QUIT", "<closed>"}));
+}
+
+TEST(FtpClientScripted, ConnectWhileConnectedIsRefusedAndReconnectAfterQuitWorks) {
+  std::vector<ScriptStep> script = LoginSteps();
+  script.push_back(Silent());  // ABOR
+  script.push_back(Silent());  // QUIT
+  std::vector<ScriptStep> again = LoginSteps();
+  script.insert(script.end(), again.begin(), again.end());
+  ScriptedFtpServer server(script);
+  TFtpClient client;
+  Configure(client, server);
+  client.Connect();
+  EXPECT_THROW(client.Connect(), EFtpError);
+  EXPECT_TRUE(client.Connected());
+  client.Abort();
+  client.Quit();
+  client.Connect();
+  EXPECT_TRUE(client.Connected());
+  client.Quit();
+  EXPECT_EQ(server.CommandsAfterClose(2),
+            Concat(Concat(kLogin, {"ABOR", "QUIT", "<closed>"}), Concat(kLogin, {"QUIT", "<closed>"})));
+}

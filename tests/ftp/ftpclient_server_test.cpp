@@ -1,0 +1,186 @@
+// The client against real FTP servers (pyftpdlib and vsftpd), started on loopback by the
+// test fixture, which leaves the port and the root folder in a file per server.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <map>
+#include <string>
+
+#include "codepage.h"
+#include "ftpclient.h"
+#include "ftperror.h"
+#include "tempdir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A Linux path as Wine shows it: drive Z: is the Linux root.
+std::wstring WinePath(const std::string& linuxPath) {
+  std::wstring path = L"Z:" + Utf8ToWide(linuxPath);
+  for (wchar_t& c : path)
+    if (c == L'/') c = L'\\';
+  return path;
+}
+
+struct ServerInfo {
+  unsigned short port = 0;
+  std::wstring root;  // Windows path
+  std::wstring user, password;
+};
+
+ServerInfo ReadServerInfo(const std::string& kind) {
+  std::map<std::string, std::string> values;
+  std::ifstream in(WinePath(std::string(FTP_SERVERS_DIR) + "/" + kind + "/server.env").c_str());
+  std::string line;
+  while (std::getline(in, line)) {
+    const size_t eq = line.find('=');
+    if (eq != std::string::npos) values[line.substr(0, eq)] = line.substr(eq + 1);
+  }
+  ServerInfo info;
+  if (values.count("port")) info.port = static_cast<unsigned short>(std::stoi(values["port"]));
+  info.root = WinePath(values["root"]);
+  info.user = Utf8ToWide(values["user"]);
+  info.password = Utf8ToWide(values["password"]);
+  return info;
+}
+
+std::string Pattern(size_t size, uint32_t seed) {
+  std::string bytes(size, '\0');
+  for (char& c : bytes) {
+    seed = seed * 1103515245u + 12345u;
+    c = static_cast<char>(seed >> 24);
+  }
+  return bytes;
+}
+
+struct Target {
+  const char* server;
+  bool passive;
+};
+
+void PrintTo(const Target& t, std::ostream* out) { *out << t.server << (t.passive ? " passive" : " active"); }
+
+class FtpClientServer : public testing::TestWithParam<Target> {
+protected:
+  void SetUp() override {
+    info_ = ReadServerInfo(GetParam().server);
+    ASSERT_NE(info_.port, 0) << "no running " << GetParam().server;
+    client_.Host = L"127.0.0.1";
+    client_.Port = info_.port;
+    client_.Username = info_.user;
+    client_.Password = info_.password;
+    client_.Passive = GetParam().passive;
+    client_.Connect();
+    // Tests run side by side on one server: each works below a folder of its own.
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(test->name()) + "_" + test->test_suite_name();
+    for (char& c : name)
+      if (c == '/') c = '_';
+    own_ = Utf8ToWide(name);
+  }
+  void TearDown() override {
+    client_.Abort();
+    client_.Quit();
+  }
+
+  // Makes and enters the folder levels from the root, as the copier does.
+  void ForceDirs(const std::vector<std::wstring>& levels) {
+    client_.ChangeDir(L"/");
+    for (const std::wstring& level : levels) {
+      try {
+        client_.MakeDir(level);
+      } catch (const EFtpError&) {
+      }
+      client_.ChangeDir(level);
+    }
+    client_.ChangeDir(L"/");
+  }
+
+  std::wstring OnServer(const std::wstring& relative) const { return info_.root + L"\\" + relative; }
+
+  ServerInfo info_;
+  TFtpClient client_;
+  std::wstring own_;
+};
+
+}  // namespace
+
+TEST_P(FtpClientServer, StoresATreeByteForByte) {
+  TempDir dir;
+  struct File {
+    std::wstring remote;
+    std::string bytes;
+  } files[] = {
+      {L"/" + own_ + L"/empty.bin", ""},
+      {L"/" + own_ + L"/a/one.bin", "\x7F"},
+      {L"/" + own_ + L"/a/b/big.bin", Pattern(3 * 1024 * 1024 + 17, 7)},
+      {L"/" + own_ + L"/a/b/c/crlf.txt", "line\r\nline\n\r\x00\x1A end"},
+  };
+  ForceDirs({own_, L"a", L"b", L"c"});
+  int64_t lastCount = -1;
+  client_.OnWork = [&](TWorkMode, int64_t count) { lastCount = count; };
+  for (const File& f : files) {
+    lastCount = -1;
+    client_.Put(dir.File(L"src.bin", f.bytes), f.remote);
+    EXPECT_EQ(lastCount, f.bytes.empty() ? -1 : static_cast<int64_t>(f.bytes.size()));
+  }
+  client_.Quit();  // the server has the whole file once the connection is done
+  for (const File& f : files) {
+    std::wstring local = f.remote.substr(1);
+    for (wchar_t& c : local)
+      if (c == L'/') c = L'\\';
+    EXPECT_TRUE(ReadFileBytes(OnServer(local)) == f.bytes) << WideToUtf8(f.remote);
+  }
+}
+
+TEST_P(FtpClientServer, ExistingFolderRefusesMkdButCanBeEntered) {
+  ForceDirs({own_});
+  client_.ChangeDir(L"/");
+  EXPECT_THROW(client_.MakeDir(own_), EFtpError);
+  client_.ChangeDir(own_);
+  EXPECT_THROW(client_.ChangeDir(L"no such folder"), EFtpError);
+  EXPECT_TRUE(client_.Connected());
+}
+
+TEST_P(FtpClientServer, StoresOverAnExistingFile) {
+  TempDir dir;
+  ForceDirs({own_});
+  client_.Put(dir.File(L"1.txt", "first version, longer"), L"/" + own_ + L"/f.txt");
+  client_.Put(dir.File(L"2.txt", "second"), L"/" + own_ + L"/f.txt");
+  client_.Quit();
+  EXPECT_EQ(ReadFileBytes(OnServer(own_ + L"\\f.txt")), "second");
+}
+
+TEST_P(FtpClientServer, CyrillicNames) {
+  TempDir dir;
+  const std::wstring folder = L"\u0424\u043E\u0442\u043E";          // "Фото"
+  const std::wstring file = L"\u041E\u0442\u0447\u0451\u0442.txt";  // "Отчёт.txt"
+  ForceDirs({own_, folder});
+  client_.Put(dir.File(L"r.txt", "report"), L"/" + own_ + L"/" + folder + L"/" + file);
+  // The folder made from the code page 1251 name is found again by the same name.
+  client_.ChangeDir(L"/" + own_ + L"/" + folder);
+  EXPECT_THROW(client_.MakeDir(L"/" + own_ + L"/" + folder), EFtpError);
+  client_.Quit();
+  if (std::string(GetParam().server) == "pyftpdlib") {
+    // Our pyftpdlib reads code page 1251 and names its files in UTF-8, which Wine shows.
+    EXPECT_EQ(ReadFileBytes(OnServer(own_ + L"\\" + folder + L"\\" + file)), "report");
+  } else {
+    // vsftpd keeps the code page 1251 bytes as the Linux name, which Wine cannot show as
+    // they are: one folder holding one file with the bytes sent is all there is to see.
+    std::vector<fs::path> found;
+    for (const auto& e : fs::recursive_directory_iterator(fs::path(OnServer(own_)))) found.push_back(e.path());
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(ReadFileBytes(found[0].wstring() + L"\\" + found[1].filename().wstring()), "report");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, FtpClientServer,
+                         testing::Values(Target{"pyftpdlib", true}, Target{"pyftpdlib", false},
+                                         Target{"vsftpd", true}, Target{"vsftpd", false}),
+                         [](const testing::TestParamInfo<Target>& p) {
+                           return std::string(p.param.server) + (p.param.passive ? "Passive" : "Active");
+                         });

@@ -1,0 +1,212 @@
+#include "scripted_ftp_server.h"
+
+#include <chrono>
+#include <cstdio>
+
+ScriptStep Reply(std::string text) { return {ScriptStep::Kind::Reply, std::move(text), 0}; }
+ScriptStep Silent() { return {ScriptStep::Kind::Silent, "", 0}; }
+ScriptStep CloseControl() { return {ScriptStep::Kind::Close, "", 0}; }
+ScriptStep Pasv() { return {ScriptStep::Kind::Pasv, "", 0}; }
+ScriptStep PortOk() { return {ScriptStep::Kind::Port, "200 PORT command successful.", 0}; }
+ScriptStep Store(std::string finalReply) { return {ScriptStep::Kind::Store, std::move(finalReply), 0}; }
+ScriptStep StoreBreak(size_t afterBytes) { return {ScriptStep::Kind::StoreBreak, "", afterBytes}; }
+
+std::vector<ScriptStep> LoginSteps() {
+  return {Reply("220 Scripted server ready."), Reply("331 Please specify the password."),
+          Reply("230 Login successful."), Reply("200 Switching to Binary mode."), Reply("215 UNIX Type: L8")};
+}
+
+namespace {
+
+void SendText(SOCKET s, std::string text) {
+  if (text.empty()) return;
+  if (text.back() != '\n') text += "\r\n";
+  send(s, text.data(), static_cast<int>(text.size()), 0);
+}
+
+sockaddr_in Loopback(unsigned short port) {
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  a.sin_port = htons(port);
+  return a;
+}
+
+SOCKET ListenLoopback() {
+  SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  sockaddr_in a = Loopback(0);
+  bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  listen(s, 4);
+  return s;
+}
+
+unsigned short LocalPort(SOCKET s) {
+  sockaddr_in a{};
+  int size = sizeof a;
+  getsockname(s, reinterpret_cast<sockaddr*>(&a), &size);
+  return ntohs(a.sin_port);
+}
+
+}  // namespace
+
+ScriptedFtpServer::ScriptedFtpServer(std::vector<ScriptStep> script) : script_(std::move(script)) {
+  WSADATA data;
+  WSAStartup(MAKEWORD(2, 2), &data);
+  listener_ = ListenLoopback();
+  port_ = LocalPort(listener_);
+  thread_ = std::thread([this] { Run(); });
+}
+
+ScriptedFtpServer::~ScriptedFtpServer() {
+  stop_ = true;
+  thread_.join();
+  closesocket(listener_);
+  if (dataListener_ != INVALID_SOCKET) closesocket(dataListener_);
+  WSACleanup();
+}
+
+std::vector<std::string> ScriptedFtpServer::Commands() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return commands_;
+}
+
+std::vector<std::string> ScriptedFtpServer::CommandsAfterClose(int count) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  changed_.wait_for(lock, std::chrono::seconds(10), [&] { return closed_ >= count; });
+  return commands_;
+}
+
+std::string ScriptedFtpServer::Stored() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return stored_;
+}
+
+void ScriptedFtpServer::Record(const std::string& line) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  commands_.push_back(line);
+}
+
+bool ScriptedFtpServer::WaitReadable(SOCKET s) {
+  while (!stop_) {
+    fd_set set;
+    FD_ZERO(&set);
+    FD_SET(s, &set);
+    timeval wait{0, 50000};
+    if (select(0, &set, nullptr, nullptr, &wait) != 0) return true;
+  }
+  return false;
+}
+
+void ScriptedFtpServer::Run() {
+  while (WaitReadable(listener_)) {
+    SOCKET s = accept(listener_, nullptr, nullptr);
+    if (s == INVALID_SOCKET) continue;
+    Session(s);
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      ++closed_;
+    }
+    changed_.notify_all();
+  }
+}
+
+bool ScriptedFtpServer::ReadLine(SOCKET s, std::string& buffer, std::string& line) {
+  for (;;) {
+    const size_t end = buffer.find("\r\n");
+    if (end != std::string::npos) {
+      line = buffer.substr(0, end);
+      buffer.erase(0, end + 2);
+      return true;
+    }
+    if (!WaitReadable(s)) return false;
+    char chunk[1024];
+    const int got = recv(s, chunk, sizeof chunk, 0);
+    if (got <= 0) return false;
+    buffer.append(chunk, static_cast<size_t>(got));
+  }
+}
+
+SOCKET ScriptedFtpServer::OpenData() {
+  if (havePort_) {
+    havePort_ = false;
+    SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    if (connect(s, reinterpret_cast<sockaddr*>(&portAddress_), sizeof portAddress_) == 0) return s;
+    closesocket(s);
+    return INVALID_SOCKET;
+  }
+  if (dataListener_ == INVALID_SOCKET || !WaitReadable(dataListener_)) return INVALID_SOCKET;
+  SOCKET s = accept(dataListener_, nullptr, nullptr);
+  closesocket(dataListener_);
+  dataListener_ = INVALID_SOCKET;
+  return s;
+}
+
+void ScriptedFtpServer::Session(SOCKET s) {
+  Record("<connect>");
+  auto nextStep = [this] { return next_ < script_.size() ? script_[next_++] : Silent(); };
+  SendText(s, nextStep().text);
+  std::string buffer, line;
+  bool open = true;
+  while (open && ReadLine(s, buffer, line)) {
+    Record(line);
+    const ScriptStep step = nextStep();
+    switch (step.kind) {
+      case ScriptStep::Kind::Reply:
+        SendText(s, step.text);
+        break;
+      case ScriptStep::Kind::Silent:
+        break;
+      case ScriptStep::Kind::Close:
+        open = false;
+        break;
+      case ScriptStep::Kind::Pasv: {
+        dataListener_ = ListenLoopback();
+        const unsigned short p = LocalPort(dataListener_);
+        // A foreign address in the reply: the client must use the control connection's peer.
+        SendText(s, "227 Entering Passive Mode (127,0,0,2," + std::to_string(p >> 8) + "," +
+                        std::to_string(p & 0xFF) + ").");
+        break;
+      }
+      case ScriptStep::Kind::Port: {
+        unsigned h[6] = {};
+        if (std::sscanf(line.c_str(), "PORT %u,%u,%u,%u,%u,%u", &h[0], &h[1], &h[2], &h[3], &h[4], &h[5]) == 6) {
+          portAddress_ = Loopback(0);
+          portAddress_.sin_addr.s_addr = htonl((h[0] << 24) | (h[1] << 16) | (h[2] << 8) | h[3]);
+          portAddress_.sin_port = htons(static_cast<unsigned short>(h[4] * 256 + h[5]));
+          havePort_ = true;
+        }
+        SendText(s, step.text);
+        break;
+      }
+      case ScriptStep::Kind::Store:
+      case ScriptStep::Kind::StoreBreak: {
+        SendText(s, "150 Ok to send data.");
+        SOCKET data = OpenData();
+        std::string bytes;
+        const bool breaks = step.kind == ScriptStep::Kind::StoreBreak;
+        char chunk[65536];
+        while (data != INVALID_SOCKET && (!breaks || bytes.size() < step.limit) && WaitReadable(data)) {
+          const int got = recv(data, chunk, sizeof chunk, 0);
+          if (got <= 0) break;
+          bytes.append(chunk, static_cast<size_t>(got));
+        }
+        if (breaks && data != INVALID_SOCKET) {
+          // A reset rather than an orderly end: the client's sends fail.
+          linger hard{1, 0};
+          setsockopt(data, SOL_SOCKET, SO_LINGER, reinterpret_cast<const char*>(&hard), sizeof hard);
+        }
+        if (data != INVALID_SOCKET) closesocket(data);
+        {
+          std::lock_guard<std::mutex> lock(mutex_);
+          stored_ = bytes;
+        }
+        SendText(s, !step.text.empty() ? step.text
+                     : breaks          ? "426 Failure writing network stream."
+                                       : "226 Transfer complete.");
+        break;
+      }
+    }
+  }
+  if (open) Record("<closed>");
+  closesocket(s);
+}

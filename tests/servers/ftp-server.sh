@@ -1,0 +1,91 @@
+#!/bin/bash
+# Starts or stops a test FTP server on 127.0.0.1 with a port the system picks, a fresh
+# root folder and a test account:  ftp-server.sh start|stop pyftpdlib|vsftpd STATE_DIR
+# "start" writes STATE_DIR/server.env (port=, root=, user=, password=) for the tests.
+set -euo pipefail
+ACTION="$1" KIND="$2" STATE="$3"
+HERE="$(cd "$(dirname "$0")" && pwd)"
+USER_NAME=tqftp
+PASSWORD=tqftp-pass
+
+stop() {
+  if [ -f "$STATE/pid" ]; then
+    kill "$(cat "$STATE/pid")" 2>/dev/null || true
+    rm -f "$STATE/pid"
+  fi
+  if [ -d "$STATE/root" ]; then rm -rf "$STATE/root"; fi
+  rm -f "$STATE/server.env"
+}
+
+free_port() {
+  /usr/bin/python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'
+}
+
+wait_port() {
+  for _ in $(seq 100); do
+    (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+start_pyftpdlib() {
+  rm -f "$STATE/port"
+  setsid /usr/bin/python3 "$HERE/pyftpd.py" "$STATE/root" "$USER_NAME" "$PASSWORD" "$STATE/port" \
+    </dev/null >"$STATE/log" 2>&1 &
+  echo $! >"$STATE/pid"
+  for _ in $(seq 100); do [ -f "$STATE/port" ] && break; sleep 0.1; done
+  PORT="$(cat "$STATE/port")"
+}
+
+start_vsftpd() {
+  # vsftpd logs in local accounts only: one with a password, made once, its password set each time.
+  # Its home only has to exist: local_root moves each login to this server's root.
+  id "$USER_NAME" >/dev/null 2>&1 || useradd -M -d /tmp -s /bin/bash "$USER_NAME"
+  [ "$(getent passwd "$USER_NAME" | cut -d: -f6)" = /tmp ] || usermod -d /tmp "$USER_NAME"
+  echo "$USER_NAME:$PASSWORD" | chpasswd
+  mkdir -p /var/run/vsftpd/empty
+  chown "$USER_NAME" "$STATE/root"
+  for _ in 1 2 3 4 5; do
+    PORT="$(free_port)"
+    cat >"$STATE/vsftpd.conf" <<CONF
+listen=YES
+listen_ipv6=NO
+listen_address=127.0.0.1
+listen_port=$PORT
+background=NO
+anonymous_enable=NO
+local_enable=YES
+write_enable=YES
+local_umask=022
+chroot_local_user=YES
+allow_writeable_chroot=YES
+local_root=$STATE/root
+pam_service_name=vsftpd
+seccomp_sandbox=NO
+connect_from_port_20=NO
+max_per_ip=0
+max_clients=0
+xferlog_enable=NO
+CONF
+    setsid vsftpd "$STATE/vsftpd.conf" </dev/null >"$STATE/log" 2>&1 &
+    echo $! >"$STATE/pid"
+    wait_port "$PORT" && return 0
+    kill "$(cat "$STATE/pid")" 2>/dev/null || true
+  done
+  echo "vsftpd did not start" >&2
+  cat "$STATE/log" >&2
+  return 1
+}
+
+case "$ACTION" in
+  start)
+    stop
+    mkdir -p "$STATE/root"
+    "start_$KIND"
+    wait_port "$PORT"
+    printf 'port=%s\nroot=%s\nuser=%s\npassword=%s\n' "$PORT" "$STATE/root" "$USER_NAME" "$PASSWORD" >"$STATE/server.env"
+    ;;
+  stop) stop ;;
+  *) echo "usage: $0 start|stop pyftpdlib|vsftpd STATE_DIR" >&2; exit 2 ;;
+esac

@@ -1,0 +1,31 @@
+"""pyftpdlib on 127.0.0.1 with a port the system picks; writes the port to a file.
+
+Command lines are read as code page 1251, as the copier sends them."""
+import sys
+
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.servers import FTPServer
+
+
+class Cp1251Handler(FTPHandler):
+    def decode(self, data):
+        return data.decode("cp1251", self.unicode_errors)
+
+
+def main():
+    root, user, password, port_file = sys.argv[1:5]
+    authorizer = DummyAuthorizer()
+    authorizer.add_user(user, password, root, perm="elradfmwMT")
+    Cp1251Handler.authorizer = authorizer
+    Cp1251Handler.permit_foreign_addresses = False
+    server = FTPServer(("127.0.0.1", 0), Cp1251Handler)
+    with open(port_file + ".tmp", "w") as f:
+        f.write(str(server.socket.getsockname()[1]))
+    import os
+    os.replace(port_file + ".tmp", port_file)
+    server.serve_forever()
+
+
+if __name__ == "__main__":
+    main()
