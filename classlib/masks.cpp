@@ -14,7 +14,8 @@ TMask::TMask(const std::wstring& mask) {
   size_t i = 0;
   while (i < mask.size()) {
     wchar_t c = mask[i];
-    Element e{Element::Literal};
+    Element e;
+    e.kind = Element::Literal;
     if (c == L'*') {
       e.kind = Element::AnyRun;
       ++i;

@@ -16,7 +16,7 @@ private:
     wchar_t low, high;
   };
   struct Element {
-    enum Kind { Literal, AnyChar, AnyRun, Set } kind;
+    enum Kind { Literal, AnyChar, AnyRun, Set } kind = Literal;
     wchar_t ch = 0;
     bool negated = false;
     std::vector<Range> ranges;
