@@ -157,7 +157,7 @@ void TForm1::FormCreate(const TStartInfo& start) {
   }
 
   // 12.
-  IdFTP1Passive = CheckBox2.Checked();
+  IdFTP1.Passive = CheckBox2.Checked();
 }
 
 void TForm1::ApplySourceArgument(const std::wstring& argument) {
@@ -186,4 +186,4 @@ void TForm1::ConfirmExit() {
   if (answer == IDOK) Application.Terminate();
 }
 
-void TForm1::CheckBox2Click() { IdFTP1Passive = CheckBox2.Checked(); }
+void TForm1::CheckBox2Click() { IdFTP1.Passive = CheckBox2.Checked(); }

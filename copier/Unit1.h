@@ -7,6 +7,7 @@
 #include "buttons.h"
 #include "edits.h"
 #include "form.h"
+#include "ftpclient.h"
 #include "image.h"
 #include "labels.h"
 #include "lists.h"
@@ -78,8 +79,8 @@ public:
   TOpenDialog OpenDialog1{*this};
   TTimer Timer1{*this, 1000};
 
-  // The FTP component's passive flag, until the FTP client component holds it.
-  bool IdFTP1Passive = false;
+  // The FTP client; passive off when created, then it follows "Пассивный режим".
+  TFtpClient IdFTP1;
 
   // Start-up: runs once, inside the creation of the window.
   void FormCreate(const TStartInfo& start);

@@ -17,7 +17,7 @@ TEST_F(CopierTest, StartsWithoutFilesOrArgument) {
   EXPECT_EQ(form->Edit6.Text(), L"");
   EXPECT_EQ(form->Edit6.PasswordChar(), L'*');
   EXPECT_TRUE(form->CheckBox2.Checked());
-  EXPECT_TRUE(form->IdFTP1Passive);
+  EXPECT_TRUE(form->IdFTP1.Passive);
   EXPECT_EQ(FtpPassword, L"");
   EXPECT_EQ(FtpConfigPath, Setting(L".MyIni"));
   EXPECT_EQ(ProgramDir, dir.Path() + L"\\");
@@ -83,7 +83,7 @@ TEST_F(CopierTest, ShowsTheStoredFtpSettings) {
   EXPECT_EQ(FtpPassword, L"twelve chars");
   EXPECT_EQ(form->Edit6.Text(), L"************");  // the mask, never the password
   EXPECT_FALSE(form->CheckBox2.Checked());
-  EXPECT_FALSE(form->IdFTP1Passive);
+  EXPECT_FALSE(form->IdFTP1.Passive);
   EXPECT_TRUE(dialogs.asked.empty());
 }
 
@@ -135,7 +135,7 @@ TEST_F(CopierTest, UnreadableFilesAreSkippedOrReportedAndStartUpGoesOn) {
   EXPECT_EQ(form->Edit2.Text(), L"x.txt");
   EXPECT_EQ(form->ComboBox1.Text(), L"/");
   EXPECT_EQ(FtpConfigPath, Setting(L".MyIni"));
-  EXPECT_TRUE(form->IdFTP1Passive);
+  EXPECT_TRUE(form->IdFTP1.Passive);
 }
 
 TEST_F(CopierTest, ClosingWhileIdleEndsAtOnce) {
@@ -167,12 +167,12 @@ TEST_F(CopierTest, ClosingDuringARunAsksFirst) {
 TEST_F(CopierTest, PassiveBoxSetsTheComponentsFlagOnEveryChange) {
   auto form = Start();
   form->CheckBox2.SetChecked(false);
-  EXPECT_FALSE(form->IdFTP1Passive);
+  EXPECT_FALSE(form->IdFTP1.Passive);
   // A click of the user: the box toggles itself, then notifies its window.
   SendMessageW(form->CheckBox2.Handle(), BM_SETCHECK, BST_CHECKED, 0);
   SendMessageW(form->Handle(), WM_COMMAND, MAKEWPARAM(0, BN_CLICKED),
                reinterpret_cast<LPARAM>(form->CheckBox2.Handle()));
-  EXPECT_TRUE(form->IdFTP1Passive);
+  EXPECT_TRUE(form->IdFTP1.Passive);
 }
 
 TEST_F(CopierTest, TwoProgramNamesInOneFolderKeepSeparateFiles) {
