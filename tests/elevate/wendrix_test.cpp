@@ -6,6 +6,8 @@
 #include "tempdir.h"
 #include "wendrix.h"
 
+#include <aclapi.h>
+
 namespace {
 const wchar_t kLong[] = L"Wendrix ok,чтобы изменения вступили в силу,перезапустите программу";
 
@@ -78,6 +80,51 @@ TEST_F(WendrixRun, ARelativePathNamesTheValueByItselfAndBadPathsWriteNothing) {
   EXPECT_EQ(RunAndGetMessage({L"\"\"", L"nomessage"}), L"Неневерные параметры запуска");
   EXPECT_EQ(RunAndGetMessage({tmp.Path()}), L"Нет файла:" + tmp.Path());
   EXPECT_EQ(RunAndGetMessage({tmp.Path() + L"\\none.exe"}), L"Нет файла:" + tmp.Path() + L"\\none.exe");
+  EXPECT_TRUE(LayerValuesUnder(tmp.Path()).empty());
+}
+// The Layers key with a security descriptor that refuses everyone, as for a user without rights.
+class RefusedLayersKey {
+public:
+  RefusedLayersKey() {
+    HKEY h;
+    RegCreateKeyExW(HKEY_CURRENT_USER, kLayersKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &h, nullptr);
+    DWORD size = 0;
+    RegGetKeySecurity(h, DACL_SECURITY_INFORMATION, nullptr, &size);
+    saved_.resize(size);
+    saved_ok_ = RegGetKeySecurity(h, DACL_SECURITY_INFORMATION, saved_.data(), &size) == ERROR_SUCCESS;
+    EXPLICIT_ACCESSW deny{};
+    BuildExplicitAccessWithNameW(&deny, const_cast<wchar_t*>(L"EVERYONE"), KEY_ALL_ACCESS, DENY_ACCESS, NO_INHERITANCE);
+    PACL acl = nullptr;
+    SetEntriesInAclW(1, &deny, nullptr, &acl);
+    SECURITY_DESCRIPTOR sd;
+    InitializeSecurityDescriptor(&sd, SECURITY_DESCRIPTOR_REVISION);
+    SetSecurityDescriptorDacl(&sd, TRUE, acl, FALSE);
+    RegSetKeySecurity(h, DACL_SECURITY_INFORMATION, &sd);
+    LocalFree(acl);
+    key_ = h;  // kept open: WRITE_DAC was granted before the refusal
+  }
+  ~RefusedLayersKey() {
+    if (saved_ok_) RegSetKeySecurity(key_, DACL_SECURITY_INFORMATION, saved_.data());
+    RegCloseKey(key_);
+  }
+  bool Refuses() const {
+    HKEY h;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, kLayersKey, 0, KEY_SET_VALUE, &h) != ERROR_SUCCESS) return true;
+    RegCloseKey(h);
+    return false;
+  }
+
+private:
+  HKEY key_ = nullptr;
+  std::vector<char> saved_;
+  bool saved_ok_ = false;
+};
+
+TEST_F(WendrixRun, AKeyThatDoesNotOpenIsReportedAndNothingIsWritten) {
+  const std::wstring program = tmp.File(L"Vorlant.exe");
+  RefusedLayersKey refused;
+  if (!refused.Refuses()) GTEST_SKIP() << "this registry does not enforce key security";
+  EXPECT_EQ(RunAndGetMessage({program}), L"Ошибка регистрации ADM,зайдите под администратором");
   EXPECT_TRUE(LayerValuesUnder(tmp.Path()).empty());
 }
 }  // namespace
