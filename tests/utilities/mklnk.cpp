@@ -4,9 +4,11 @@
 #include <objbase.h>
 
 #include "mysys.h"
+#include "shellfolder_values.h"
 
 int wmain(int argc, wchar_t** argv) {
   if (argc != 4) return 2;
+  ShellFolderLock lock;
   CoInitialize(nullptr);
   CreateShortcut(argv[1], argv[2], argv[3]);
   CoUninitialize();

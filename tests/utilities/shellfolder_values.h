@@ -32,11 +32,27 @@ inline const ShellFolderValue kCommonDesktopSource{
     HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders",
     L"Common Desktop"};
 
+// Held by every test that changes these values and by every test that makes the shell look a
+// folder up (any use of a shell link object), across the test processes of one Wine prefix.
+class ShellFolderLock {
+public:
+  ShellFolderLock() : mutex_(CreateMutexW(nullptr, FALSE, L"TarquenTestShellFolderValues")) {
+    WaitForSingleObject(mutex_, INFINITE);
+  }
+  ~ShellFolderLock() {
+    ReleaseMutex(mutex_);
+    CloseHandle(mutex_);
+  }
+  ShellFolderLock(const ShellFolderLock&) = delete;
+  ShellFolderLock& operator=(const ShellFolderLock&) = delete;
+
+private:
+  HANDLE mutex_;
+};
+
 class ShellFolderValues {
 public:
   ShellFolderValues() {
-    mutex_ = CreateMutexW(nullptr, FALSE, L"TarquenTestShellFolderValues");
-    WaitForSingleObject(mutex_, INFINITE);
     for (const auto* v : {&kSendTo, &kDesktop, &kCommonDesktop, &kProgramFiles, &kUserDesktopSource,
                           &kCommonDesktopSource}) saved_.push_back(Read(*v));
   }
@@ -47,8 +63,6 @@ public:
       else
         Delete(s.value);
     }
-    ReleaseMutex(mutex_);
-    CloseHandle(mutex_);
   }
   ShellFolderValues(const ShellFolderValues&) = delete;
   ShellFolderValues& operator=(const ShellFolderValues&) = delete;
@@ -89,6 +103,6 @@ public:
   }
 
 private:
-  HANDLE mutex_ = nullptr;
+  ShellFolderLock lock_;
   std::vector<Saved> saved_;
 };

@@ -28,6 +28,7 @@ protected:
     return target;
   }
 
+  ShellFolderLock lock;
   TempDir tmp;
 };
 
@@ -147,7 +148,7 @@ protected:
     Shortcuts::SetUp();
     ShellFolderValues::PointDesktopsAt(user, common);
   }
-  ShellFolderValues guard;
+  ShellFolderValues guard;  // the lock is held already: it is recursive within a thread
   const std::wstring user = tmp.Folder(L"user desktop");
   const std::wstring common = tmp.Folder(L"common desktop");
   const std::wstring name = L"Vorlant.lnk";
