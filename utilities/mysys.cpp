@@ -10,6 +10,8 @@
 
 #include "exceptions.h"
 #include "masks.h"
+#include "registry.h"
+#include "shelllink.h"
 #include "stringlist.h"
 #include "syserror.h"
 #include "taskwindows.h"
@@ -191,3 +193,54 @@ bool BrowseForFolder(HWND owner, std::wstring& folder) {
 }
 
 bool SoundCardPresent() { return waveOutGetNumDevs() > 0; }
+
+// ---- Shell folders and shortcut writing ----
+
+
+namespace {
+std::wstring ReadShellFolder(HKEY root, const wchar_t* key, const wchar_t* value, bool orUserDesktop) {
+  std::wstring folder;
+  TRegistry reg(KEY_READ);
+  reg.SetRootKey(root);
+  reg.OpenKey(key, false);
+  if (reg.ValueExists(value)) folder = reg.ReadString(value);
+  if (orUserDesktop && folder.empty()) folder = GetDesktopFolder();
+  return EnsureTrailingBackslash(folder);
+}
+
+const wchar_t kUserShellFolders[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+
+// The existence test of the shortcut routines: an existing file, not a folder.
+bool IsFile(const std::wstring& path) {
+  DWORD attrs = GetFileAttributesW(path.c_str());
+  return attrs != INVALID_FILE_ATTRIBUTES && !(attrs & FILE_ATTRIBUTE_DIRECTORY);
+}
+}  // namespace
+
+std::wstring GetSendToFolder() { return ReadShellFolder(HKEY_CURRENT_USER, kUserShellFolders, L"SendTo", false); }
+
+std::wstring GetDesktopFolder() { return ReadShellFolder(HKEY_CURRENT_USER, kUserShellFolders, L"Desktop", false); }
+
+std::wstring GetCommonDesktopFolder() {
+  return ReadShellFolder(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\explorer\\Shell Folders",
+                         L"Common Desktop", true);
+}
+
+std::wstring GetProgramFilesFolder() {
+  return ReadShellFolder(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion", L"ProgramFilesDir",
+                         false);
+}
+
+void CreateShortcut(const std::wstring& linkFile, const std::wstring& params, const std::wstring& target) {
+  ShellLinkObject shell;
+  shell.Link()->SetArguments(params.c_str());
+  shell.Link()->SetPath(target.c_str());
+  shell.Link()->SetWorkingDirectory(ExtractFilePath(target).c_str());
+  shell.File()->Save(linkFile.c_str(), FALSE);
+}
+
+void CreateDesktopShortcut(const std::wstring& linkName, const std::wstring& params, const std::wstring& target) {
+  if (!IsFile(GetDesktopFolder() + linkName)) CreateShortcut(GetCommonDesktopFolder() + linkName, params, target);
+  if (!IsFile(GetCommonDesktopFolder() + linkName) && !IsFile(GetDesktopFolder() + linkName))
+    CreateShortcut(GetDesktopFolder() + linkName, params, target);
+}

@@ -1,0 +1,6 @@
+// WENDRIX.exe: no window of its own; everything happens in WendrixMain.
+#include <windows.h>
+
+#include "wendrix.h"
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) { return WendrixMain(SplitParameters(GetCommandLineW())); }
