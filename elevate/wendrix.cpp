@@ -4,52 +4,14 @@
 
 #include "application.h"
 #include "dialogs.h"
+#include "files.h"
 #include "mysys.h"
 #include "registry.h"
 
 namespace {
 const wchar_t kLayersKey[] = L"Software\\Microsoft\\Windows NT\\CurrentVersion\\AppCompatFlags\\Layers";
 const wchar_t kRunAsAdmin[] = L"~ RUNASADMIN RUNASINVOKER";
-
-bool IsFile(const std::wstring& path) {
-  DWORD attrs = GetFileAttributesW(path.c_str());
-  return attrs != INVALID_FILE_ATTRIBUTES && !(attrs & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-bool IsBlank(wchar_t c) { return c != L'\0' && c <= L' '; }
-
-// Reads one parameter from P onwards; P ends just after it.
-std::wstring NextParameter(const wchar_t*& p) {
-  for (;;) {
-    while (IsBlank(*p)) ++p;
-    if (p[0] == L'"' && p[1] == L'"')
-      p += 2;
-    else
-      break;
-  }
-  std::wstring param;
-  bool quoted = false;
-  for (; *p && (quoted || !IsBlank(*p)); ++p) {
-    if (*p == L'"')
-      quoted = !quoted;
-    else
-      param += *p;
-  }
-  return param;
-}
 }  // namespace
-
-std::vector<std::wstring> SplitParameters(const std::wstring& commandLine) {
-  const wchar_t* p = commandLine.c_str();
-  NextParameter(p);  // the program's own name
-  std::vector<std::wstring> params;
-  for (;;) {
-    std::wstring param = NextParameter(p);
-    if (param.empty() && !*p) break;
-    params.push_back(param);
-  }
-  return params;
-}
 
 int WendrixMain(const std::vector<std::wstring>& params) {
   std::wstring path = params.empty() ? std::wstring() : RemoveQuotes(params[0]);
@@ -57,7 +19,7 @@ int WendrixMain(const std::vector<std::wstring>& params) {
     ShowMessage(L"Неневерные параметры запуска");
     return 0;
   }
-  if (!IsFile(path)) {
+  if (!IsExistingFile(path)) {
     ShowMessage(L"Нет файла:" + path);
     return 0;
   }

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "exceptions.h"
+#include "files.h"
 #include "masks.h"
 #include "registry.h"
 #include "shelllink.h"
@@ -210,11 +211,6 @@ std::wstring ReadShellFolder(HKEY root, const wchar_t* key, const wchar_t* value
 
 const wchar_t kUserShellFolders[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 
-// The existence test of the shortcut routines: an existing file, not a folder.
-bool IsFile(const std::wstring& path) {
-  DWORD attrs = GetFileAttributesW(path.c_str());
-  return attrs != INVALID_FILE_ATTRIBUTES && !(attrs & FILE_ATTRIBUTE_DIRECTORY);
-}
 }  // namespace
 
 std::wstring GetSendToFolder() { return ReadShellFolder(HKEY_CURRENT_USER, kUserShellFolders, L"SendTo", false); }
@@ -240,7 +236,7 @@ void CreateShortcut(const std::wstring& linkFile, const std::wstring& params, co
 }
 
 void CreateDesktopShortcut(const std::wstring& linkName, const std::wstring& params, const std::wstring& target) {
-  if (!IsFile(GetDesktopFolder() + linkName)) CreateShortcut(GetCommonDesktopFolder() + linkName, params, target);
-  if (!IsFile(GetCommonDesktopFolder() + linkName) && !IsFile(GetDesktopFolder() + linkName))
+  if (!IsExistingFile(GetDesktopFolder() + linkName)) CreateShortcut(GetCommonDesktopFolder() + linkName, params, target);
+  if (!IsExistingFile(GetCommonDesktopFolder() + linkName) && !IsExistingFile(GetDesktopFolder() + linkName))
     CreateShortcut(GetDesktopFolder() + linkName, params, target);
 }

@@ -11,26 +11,6 @@
 namespace {
 const wchar_t kLong[] = L"Wendrix ok,чтобы изменения вступили в силу,перезапустите программу";
 
-struct SplitCase {
-  const wchar_t* commandLine;
-  std::vector<std::wstring> params;
-};
-
-TEST(WendrixCommandLine, SplitsAsTheRunTimeDoes) {
-  const SplitCase cases[] = {
-      {L"WENDRIX.exe", {}},
-      {L"\"C:\\Program Files\\WENDRIX.exe\"", {}},
-      {L"WENDRIX.exe \"\"", {}},
-      {L"WENDRIX.exe \"\" \"C:\\A B\\v.exe\"", {L"C:\\A B\\v.exe"}},
-      {L"WENDRIX.exe \"C:\\A B\\v.exe\" nomessage", {L"C:\\A B\\v.exe", L"nomessage"}},
-      {L"WENDRIX.exe C:\\A B\\v.exe", {L"C:\\A", L"B\\v.exe"}},
-      {L"WENDRIX.exe \"C:\\Tools\\\" x", {L"C:\\Tools\\", L"x"}},  // a backslash escapes nothing
-      {L"WENDRIX.exe  a\t\"b\"c\"d e\"  ", {L"a", L"bcd e"}},
-      {L"WENDRIX.exe \"open", {L"open"}},
-  };
-  for (const auto& c : cases) EXPECT_EQ(SplitParameters(c.commandLine), c.params) << c.commandLine;
-}
-
 // In-process runs: the boxes are scripted, the values land in the real registry.
 class WendrixRun : public ::testing::Test {
 protected:
