@@ -6,13 +6,6 @@
 
 #include "exceptions.h"
 
-// The shell link object could not be created (COM not initialised, class missing) or lacks
-// an interface; carries the platform's text for the error code.
-class EOleSysError : public Exception {
-public:
-  using Exception::Exception;
-};
-
 class ShellLinkObject {
 public:
   ShellLinkObject();  // raises EOleSysError
