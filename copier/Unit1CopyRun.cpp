@@ -1,0 +1,4 @@
+// The copy run of "Старт копирования".
+#include "Unit1.h"
+
+void TForm1::Button2Click() {}
