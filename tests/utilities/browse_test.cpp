@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "mysys.h"
+#include "shellfolder_values.h"
 #include "tempdir.h"
 
 namespace {
@@ -68,6 +69,8 @@ struct Seen {
 
 class BrowseForFolderTest : public ::testing::Test {
 protected:
+  // The dialog's tree starts at the desktop, which the shell-folder tests move meanwhile.
+  ShellFolderLock lock;
   void SetUp() override {
     ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));  // the newer dialog style needs it
     owner = MakeWindow(L"owner", true);
