@@ -96,25 +96,40 @@ std::wstring ApplicationTitle() {
   return name;
 }
 
+namespace {
+bool IsBlank(wchar_t c) { return c != L'\0' && c <= L' '; }
+
+// Reads one word from P onwards; P ends just after it. Empty pairs of quotes in front of a
+// word are skipped, as the run time does.
+std::wstring NextWord(const wchar_t*& p) {
+  for (;;) {
+    while (IsBlank(*p)) ++p;
+    if (p[0] == L'"' && p[1] == L'"')
+      p += 2;
+    else
+      break;
+  }
+  std::wstring word;
+  bool quoted = false;
+  for (; *p && (quoted || !IsBlank(*p)); ++p) {
+    if (*p == L'"')
+      quoted = !quoted;
+    else
+      word += *p;
+  }
+  return word;
+}
+}  // namespace
+
 std::vector<std::wstring> SplitCommandLine(const std::wstring& commandLine) {
+  const wchar_t* p = commandLine.c_str();
+  NextWord(p);  // the program's own name
   std::vector<std::wstring> words;
-  size_t i = 0;
-  const size_t n = commandLine.size();
-  while (i < n) {
-    while (i < n && commandLine[i] <= L' ') ++i;
-    if (i >= n) break;
-    std::wstring word;
-    bool quoted = false;
-    for (; i < n && (quoted || commandLine[i] > L' '); ++i) {
-      if (commandLine[i] == L'"')
-        quoted = !quoted;
-      else
-        word += commandLine[i];
-    }
+  for (;;) {
+    std::wstring word = NextWord(p);
+    if (word.empty() && !*p) break;
     words.push_back(word);
   }
-  // The first word is the program's own name.
-  if (!words.empty()) words.erase(words.begin());
   return words;
 }
 

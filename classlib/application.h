@@ -44,7 +44,8 @@ void RunGuarded(const std::function<void()>& body);
 std::wstring ApplicationTitle();
 // The full path of the running program file.
 std::wstring ProgramFilePath();
-// The arguments after the program's name: blanks separate them, double quotes group and are removed.
+// The arguments after the program's name, split as the run time does: blanks separate them,
+// double quotes group and are removed, a backslash escapes nothing, empty pairs of quotes are skipped.
 std::vector<std::wstring> SplitCommandLine(const std::wstring& commandLine);
 // SplitCommandLine of the process's own command line.
 std::vector<std::wstring> CommandLineArguments();

@@ -34,3 +34,10 @@ class EFCreateError : public Exception {
 public:
   using Exception::Exception;
 };
+
+// A COM object could not be created (COM not initialised, class missing) or lacks an
+// interface; carries the platform's text for the error code.
+class EOleSysError : public Exception {
+public:
+  using Exception::Exception;
+};

@@ -9,7 +9,10 @@
 #include <optional>
 
 #include "exceptions.h"
+#include "files.h"
 #include "masks.h"
+#include "registry.h"
+#include "shelllink.h"
 #include "stringlist.h"
 #include "syserror.h"
 #include "taskwindows.h"
@@ -191,3 +194,49 @@ bool BrowseForFolder(HWND owner, std::wstring& folder) {
 }
 
 bool SoundCardPresent() { return waveOutGetNumDevs() > 0; }
+
+// ---- Shell folders and shortcut writing ----
+
+
+namespace {
+std::wstring ReadShellFolder(HKEY root, const wchar_t* key, const wchar_t* value, bool orUserDesktop) {
+  std::wstring folder;
+  TRegistry reg(KEY_READ);
+  reg.SetRootKey(root);
+  reg.OpenKey(key, false);
+  if (reg.ValueExists(value)) folder = reg.ReadString(value);
+  if (orUserDesktop && folder.empty()) folder = GetDesktopFolder();
+  return EnsureTrailingBackslash(folder);
+}
+
+const wchar_t kUserShellFolders[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+
+}  // namespace
+
+std::wstring GetSendToFolder() { return ReadShellFolder(HKEY_CURRENT_USER, kUserShellFolders, L"SendTo", false); }
+
+std::wstring GetDesktopFolder() { return ReadShellFolder(HKEY_CURRENT_USER, kUserShellFolders, L"Desktop", false); }
+
+std::wstring GetCommonDesktopFolder() {
+  return ReadShellFolder(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\explorer\\Shell Folders",
+                         L"Common Desktop", true);
+}
+
+std::wstring GetProgramFilesFolder() {
+  return ReadShellFolder(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion", L"ProgramFilesDir",
+                         false);
+}
+
+void CreateShortcut(const std::wstring& linkFile, const std::wstring& params, const std::wstring& target) {
+  ShellLinkObject shell;
+  shell.Link()->SetArguments(params.c_str());
+  shell.Link()->SetPath(target.c_str());
+  shell.Link()->SetWorkingDirectory(ExtractFilePath(target).c_str());
+  shell.File()->Save(linkFile.c_str(), FALSE);
+}
+
+void CreateDesktopShortcut(const std::wstring& linkName, const std::wstring& params, const std::wstring& target) {
+  if (!IsExistingFile(GetDesktopFolder() + linkName)) CreateShortcut(GetCommonDesktopFolder() + linkName, params, target);
+  if (!IsExistingFile(GetCommonDesktopFolder() + linkName) && !IsExistingFile(GetDesktopFolder() + linkName))
+    CreateShortcut(GetDesktopFolder() + linkName, params, target);
+}

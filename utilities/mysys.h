@@ -47,3 +47,21 @@ int CALLBACK BrowseFolderCallback(HWND wnd, UINT msg, LPARAM lParam, LPARAM data
 
 // True when the platform reports at least one wave-output device.
 bool SoundCardPresent();
+
+// ---- Shell folders and shortcut writing ----
+// Each lookup reads the registry afresh and only reads: a folder with exactly one trailing
+// backslash, or an empty text when the value is missing or empty. A value that is not text
+// raises ERegistryException.
+std::wstring GetSendToFolder();
+std::wstring GetDesktopFolder();
+// The all-users desktop; the user's desktop when the machine records none.
+std::wstring GetCommonDesktopFolder();
+std::wstring GetProgramFilesFolder();
+
+// Writes the shortcut file LinkFile (replacing one of that name) to Target with Params as its
+// arguments and Target's folder as its working folder. Silent when the file cannot be saved;
+// COM must be initialised by the caller (EOleSysError otherwise).
+void CreateShortcut(const std::wstring& linkFile, const std::wstring& params, const std::wstring& target);
+// Puts LinkName (a bare file name) on the all-users desktop, or on the user's own when that
+// cannot be written; writes nothing when the user's desktop already holds that name.
+void CreateDesktopShortcut(const std::wstring& linkName, const std::wstring& params, const std::wstring& target);

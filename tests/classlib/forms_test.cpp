@@ -218,7 +218,7 @@ TEST(Application, ProcessMessagesRunsWhatIsQueuedAndTimersFire) {
   EXPECT_EQ(ticks, stopped);
 }
 
-TEST(Application, SplitsTheCommandLineAtBlanksOutsideQuotes) {
+TEST(Application, SplitsTheCommandLineAsTheRunTimeDoes) {
   const struct {
     const wchar_t* line;
     std::vector<std::wstring> arguments;
@@ -227,7 +227,15 @@ TEST(Application, SplitsTheCommandLineAtBlanksOutsideQuotes) {
       {L"\"C:\\Program Files\\Vorlant.exe\" D:\\photos", {L"D:\\photos"}},
       {L"V.exe \"D:\\My photos\" second", {L"D:\\My photos", L"second"}},
       {L"V.exe   a\"b c\"d  ", {L"ab cd"}},
-      {L"V.exe \"\"", {L""}},
+      {L"WENDRIX.exe", {}},
+      {L"\"C:\\Program Files\\WENDRIX.exe\"", {}},
+      {L"WENDRIX.exe \"\"", {}},
+      {L"WENDRIX.exe \"\" \"C:\\A B\\v.exe\"", {L"C:\\A B\\v.exe"}},
+      {L"WENDRIX.exe \"C:\\A B\\v.exe\" nomessage", {L"C:\\A B\\v.exe", L"nomessage"}},
+      {L"WENDRIX.exe C:\\A B\\v.exe", {L"C:\\A", L"B\\v.exe"}},
+      {L"WENDRIX.exe \"C:\\Tools\\\" x", {L"C:\\Tools\\", L"x"}},  // a backslash escapes nothing
+      {L"WENDRIX.exe  a\t\"b\"c\"d e\"  ", {L"a", L"bcd e"}},
+      {L"WENDRIX.exe \"open", {L"open"}},
   };
   for (const auto& c : cases) EXPECT_EQ(SplitCommandLine(c.line), c.arguments) << c.line;
 }

@@ -1,0 +1,44 @@
+#include "wendrix.h"
+
+#include <windows.h>
+
+#include "application.h"
+#include "dialogs.h"
+#include "files.h"
+#include "mysys.h"
+#include "registry.h"
+
+namespace {
+const wchar_t kLayersKey[] = L"Software\\Microsoft\\Windows NT\\CurrentVersion\\AppCompatFlags\\Layers";
+const wchar_t kRunAsAdmin[] = L"~ RUNASADMIN RUNASINVOKER";
+}  // namespace
+
+int WendrixMain(const std::vector<std::wstring>& params) {
+  std::wstring path = params.empty() ? std::wstring() : RemoveQuotes(params[0]);
+  if (path.empty()) {
+    ShowMessage(L"Неневерные параметры запуска");
+    return 0;
+  }
+  if (!IsExistingFile(path)) {
+    ShowMessage(L"Нет файла:" + path);
+    return 0;
+  }
+  std::wstring valueName = PathWithoutExt(path);
+  try {
+    TRegistry reg;
+    reg.SetRootKey(HKEY_CURRENT_USER);
+    if (reg.OpenKey(kLayersKey, true)) reg.WriteString(valueName, kRunAsAdmin);
+    reg.CloseKey();
+    if (reg.OpenKey(kLayersKey, true) && reg.ValueExists(valueName))
+      ShowMessage(params.size() > 1 && params[1] == L"nomessage"
+                      ? L"Wendrix - OK"
+                      : L"Wendrix ok,чтобы изменения вступили в силу,перезапустите программу");
+    else
+      ShowMessage(L"Ошибка регистрации ADM,зайдите под администратором");
+  } catch (const Exception& e) {
+    // What an uncaught error does at the end of a program: its text in a box, exit code 1.
+    ShowMessageBox(nullptr, e.Message(), ApplicationTitle(), MB_OK | MB_ICONERROR);
+    return 1;
+  }
+  return 0;
+}
