@@ -107,6 +107,12 @@ public:
 
 private:
   void Layout();
+  // The run after its checks; Current names what was being sent when an error escapes.
+  void RunCopy(std::wstring& current);
+  // Timer off, idle again, start button usable: how every run that is not ended stops.
+  void StopRun();
+  // Memo1 gets the log stamp followed by Text.
+  void AddLogLine(const std::wstring& text);
   void ApplySourceArgument(const std::wstring& argument);
 };
 
