@@ -1,6 +1,7 @@
 // The main window: creation, layout, start-up and exit.
 #include "Unit1.h"
 
+#include "Unit2.h"
 #include "application.h"
 #include "codepage.h"
 #include "dialogs.h"
@@ -46,7 +47,18 @@ TForm1::TForm1(const TStartInfo& start) : TForm(kDesignCaption, kClientWidth, kC
   CheckBox2.OnClick = [this] { CheckBox2Click(); };
   Button3.OnClick = [this] { Button3Click(); };
   Button5.OnClick = [this] { Button5Click(); };
+  Button2.OnClick = [this] { Button2Click(); };
+  Button4.OnClick = [this] { Button4Click(); };
+  Button6.OnClick = [this] { Button6Click(); };
   OnClose = [this] { ConfirmExit(); };
+
+  IdFTP1.OnWorkBegin = [this](TWorkMode mode, int64_t countMax) { IdFTP1WorkBegin(mode, countMax); };
+  IdFTP1.OnWork = [this](TWorkMode mode, int64_t count) { IdFTP1Work(mode, count); };
+  IdFTP1.OnWorkEnd = [this](TWorkMode mode) { IdFTP1WorkEnd(mode); };
+  Timer1.OnTimer = [this] { Timer1Timer(); };
+  // A click on the tray icon brings this window to the front, whichever was active.
+  JvTrayIcon1.SetMainWindow(Handle());
+  JvTrayIcon1.OnClick = [this](TMouseButton) { JvTrayIcon1Click(); };
 
   FormCreate(start);
 }
@@ -187,3 +199,7 @@ void TForm1::ConfirmExit() {
 }
 
 void TForm1::CheckBox2Click() { IdFTP1.Passive = CheckBox2.Checked(); }
+
+void TForm1::Button6Click() {
+  if (Form2) Form2->Show();
+}

@@ -1,5 +1,6 @@
 #pragma once
 // The copier's main window and the state its unit shares with the other windows.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "progressbar.h"
 #include "stringlist.h"
 #include "timer.h"
+#include "trayicon.h"
 
 // Where the main window starts from: the program file and its command-line arguments.
 struct TStartInfo {
@@ -81,6 +83,8 @@ public:
 
   // The FTP client; passive off when created, then it follows "Пассивный режим".
   TFtpClient IdFTP1;
+  // Inactive and without a picture until something hides the window into the tray.
+  TTrayIcon JvTrayIcon1;
 
   // Start-up: runs once, inside the creation of the window.
   void FormCreate(const TStartInfo& start);
@@ -89,6 +93,22 @@ public:
   void CheckBox2Click();
   void Button3Click();
   void Button5Click();
+  void Button6Click();
+  // The copy run.
+  void Button2Click();
+
+  // Progress of a run: the FTP client's work events and the once-a-second display.
+  void IdFTP1WorkBegin(TWorkMode mode, int64_t countMax);
+  void IdFTP1Work(TWorkMode mode, int64_t count);
+  void IdFTP1WorkEnd(TWorkMode mode);
+  void Timer1Timer();
+  // One of the tray pictures "ICON0".."ICON6" of the program's own module into the tray icon.
+  void LoadTrayIcon(const std::wstring& name);
+  // Hides the program's windows into the tray; when the shell takes no icon they come back,
+  // so the window is never left hidden with nothing to click.
+  void HideIntoTray();
+  void Button4Click();
+  void JvTrayIcon1Click();
 
   // FTP routines of the copy run, over IdFTP1.
   // A fresh connection to Address, logged in; an open one is aborted and quit first.
@@ -133,3 +153,37 @@ extern TStringList FileList;
 extern TStringList PathList;
 // The running program file, whose base name names the settings files.
 extern std::wstring ProgramFileName;
+
+// Progress counters of the copy run, in bytes; 64-bit, so files over 2 GiB show right values.
+extern int64_t TotalBytes;       // listed sizes of the run's files
+extern int64_t CurrentFileSize;  // listed size of the file being sent
+extern int64_t DoneBeforeBytes;  // listed sizes of the files whose transfer has ended
+extern int64_t DoneBytes;        // DoneBeforeBytes + what the current transfer has sent
+extern double StartTime;         // time of day the uploads began, a fraction of a day
+extern double IconStep;          // TotalBytes / 6: bytes per step of the tray picture
+extern int LastIconIndex;        // the tray picture last chosen
+
+// The time of day now, as a fraction of a day without a date.
+double TimeOfDay();
+// A time of day (fraction of a day) in the user's long time format, or in Format when given.
+std::wstring FormatTimeOfDay(double time, const wchar_t* format = nullptr);
+
+// What one tick of the display shows, worked out from the counters alone.
+struct TTickInput {
+  double Elapsed = 0;  // now - StartTime, fraction of a day; negative after midnight
+  int64_t DoneBytes = 0;
+  int64_t TotalBytes = 0;
+  double IconStep = 0;
+  int LastIconIndex = 0;
+};
+struct TTickDisplay {
+  std::wstring ElapsedText;    // Label9
+  std::wstring SpeedText;      // Label7
+  std::wstring RemainingText;  // Label11
+  int64_t Secs = 0;            // whole seconds the speed divides by, at least 1
+  int64_t Speed = 0;           // kB/Sec
+  int64_t RemainingSecs = 0;
+  int IconIndex = 0;           // the new LastIconIndex
+  bool LoadIcon = false;       // the picture "ICON" + IconIndex is to be loaded
+};
+TTickDisplay ComputeTick(const TTickInput& in);

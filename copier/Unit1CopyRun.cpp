@@ -10,6 +10,7 @@
 #include "application.h"
 #include "codepage.h"
 #include "dialogs.h"
+#include "exceptions.h"
 #include "files.h"
 #include "mystr.h"
 #include "mysys.h"

@@ -3,12 +3,15 @@
 #include <windows.h>
 
 #include "Unit1.h"
+#include "Unit2.h"
 #include "application.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   Application.Initialize();
   TForm1 form1(TStartInfo::FromProcess());
   Form1 = &form1;
+  TForm2 form2;
+  Form2 = &form2;
   Application.Run(form1);
   return 0;
 }

@@ -5,31 +5,12 @@
 
 #include "codepage.h"
 #include "copier_fixture.h"
+#include "ftp_script.h"
 #include "ftperror.h"
 #include "scripted_ftp_server.h"
 #include "server_info.h"
 
 namespace {
-
-using Lines = std::vector<std::string>;
-const Lines kLogin = {"<connect>", "USER tester", "PASS secret", "TYPE I", "SYST"};
-
-Lines Concat(Lines a, const Lines& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
-// Login, then a well-behaved answer to each of the expected folder and store commands.
-std::vector<ScriptStep> AnswersFor(const Lines& commands) {
-  std::vector<ScriptStep> script = LoginSteps();
-  for (const std::string& c : commands) {
-    if (c.rfind("CWD", 0) == 0) script.push_back(Reply("250 Directory successfully changed."));
-    if (c.rfind("MKD", 0) == 0) script.push_back(Reply("257 Created."));
-    if (c == "PASV") script.push_back(Pasv());
-    if (c.rfind("STOR", 0) == 0) script.push_back(Store());
-  }
-  return script;
-}
 
 class FtpRoutinesTest : public CopierTest {
 protected:
