@@ -50,7 +50,8 @@ copier_run() {
   uidriver wait-box "$caption" 30000 >/dev/null || { echo "the copier's window did not appear" >&2; return 1; }
   uidriver click "$caption" "Старт копирования" || { echo "no start button" >&2; return 1; }
   uidriver wait-box "вопрос" 20000 >/dev/null || { echo "no move question" >&2; return 1; }
-  uidriver click "вопрос" "Нет" || uidriver click "вопрос" "No" || { echo "cannot answer the question" >&2; return 1; }
+  # The buttons speak the language of Wine's locale.
+  uidriver click "вопрос" "Нет" >/dev/null || uidriver click "вопрос" "No" >/dev/null || { echo "cannot answer the question" >&2; return 1; }
   local waited=0
   while kill -0 "$pid" 2>/dev/null; do
     if [ "$waited" -ge $((limit * 10)) ]; then
