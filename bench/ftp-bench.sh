@@ -1,14 +1,19 @@
 #!/bin/bash
 # Upload benchmark on loopback: vsftpd as the server; one 256 MiB file and 2,000 files of
-# 4 KiB in 3 folder levels, sent by our client (bench exe under Wine), curl and lftp.
-# Prints each time, the ratios ours/curl and ours/lftp, and our peak memory for the big
-# file against a small one.  Needs a build (scripts/build.sh); BUILD_DIR as the scripts use.
+# 4 KiB in 3 folder levels, sent by our client (bench exe under Wine), by the whole copier
+# (the real Vorlant.exe started with the folder and driven to its end through its window), by
+# curl and by lftp. Prints each time, the ratios to curl and lftp, and our peak memory for the
+# big file against a small one.  Needs a build (scripts/build.sh); BUILD_DIR as the scripts use.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 export BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 source "$ROOT/scripts/wine-env.sh"
 BENCH_EXE="$BUILD_DIR/bench/ftpbench.exe"
-[ -f "$BENCH_EXE" ] || { echo "Build first: scripts/build.sh" >&2; exit 1; }
+export VORLANT_EXE="$BUILD_DIR/copier/Vorlant.exe" UIDRIVER_EXE="$BUILD_DIR/tests/uidriver/uidriver.exe"
+for f in "$BENCH_EXE" "$VORLANT_EXE" "$UIDRIVER_EXE"; do
+  [ -f "$f" ] || { echo "Build first: scripts/build.sh" >&2; exit 1; }
+done
+source "$ROOT/tests/e2e/copier-driver.sh"
 
 WORK="$(mktemp -d /tmp/ftpbench.XXXXXX)"
 chmod 755 "$WORK"  # the server's test account must reach its root inside
@@ -16,6 +21,7 @@ SERVER="$WORK/server"
 cleanup() {
   bash "$ROOT/tests/servers/ftp-server.sh" stop vsftpd "$SERVER" || true
   wine_stop
+  copier_wine_stop
   rm -rf "$WORK"
 }
 trap cleanup EXIT
@@ -101,6 +107,22 @@ for what in big tree; do
   run_curl "$what" "curl_$what"; check_and_clear "$what" "curl_$what"
   run_lftp "$what" "lftp_$what"; check_and_clear "$what" "lftp_$what"
 done
+# The whole copier last: it runs in a Wine prefix of its own whose wineserver takes the copier's
+# fixed port 21 to this server's port. Timed from the program's start to its end by itself.
+wine_stop
+copier_wine_init "$WORK" "$PORT"
+run_copier() {  # what remote
+  local t0 t1
+  copier_install "$WORK/app_$1" "/$2" "$USER_NAME" "$PASSWORD"
+  t0="$(now)"
+  copier_run "$WORK/app_$1" "$WORK/$1" 1200
+  t1="$(now)"
+  T[copier_$1]="$(elapsed "$t0" "$t1")"
+}
+for what in big tree; do
+  run_copier "$what" "copier_$what"; check_and_clear "$what" "copier_$what"
+done
+
 big_peak="$(wine "$BENCH_EXE" 127.0.0.1 "$PORT" "$USER_NAME" "$PASSWORD" passive "$(winepath -w "$WORK/big")" /peak_big </dev/null 2>&1 | sed -n 's/.*peak_kib //p')"
 small_peak="$(wine "$BENCH_EXE" 127.0.0.1 "$PORT" "$USER_NAME" "$PASSWORD" passive "$(winepath -w "$WORK/small")" /peak_small </dev/null 2>&1 | sed -n 's/.*peak_kib //p')"
 rm -rf "$REMOTE_ROOT/peak_big" "$REMOTE_ROOT/peak_small"
@@ -116,4 +138,14 @@ row() {  # label ours-key tool-key
 row "one 256 MiB file" ours_big big
 row "2000 x 4 KiB, 3 levels (as the copier sends)" ours_tree tree
 row "2000 x 4 KiB, 3 levels (folders made once)" ours_treeonce tree
+echo
+echo "The whole copier, Vorlant.exe under Wine from its start to its end by itself (window, log,"
+echo "progress and the driving of its window included):"
+printf '%-44s %16s %8s %8s %10s %10s\n' "upload" "copier" "curl" "lftp" "copier/curl" "copier/lftp"
+crow() {  # label what
+  printf '%-44s %16.2f %8.2f %8.2f %10.2f %10.2f\n' "$1" "${T[copier_$2]}" "${T[curl_$2]}" "${T[lftp_$2]}" \
+    "$(ratio "${T[copier_$2]}" "${T[curl_$2]}")" "$(ratio "${T[copier_$2]}" "${T[lftp_$2]}")"
+}
+crow "one 256 MiB file" big
+crow "2000 x 4 KiB, 3 levels" tree
 echo "ours, peak working set: 256 MiB file ${big_peak} KiB, 4 KiB file ${small_peak} KiB"

@@ -21,11 +21,13 @@ TMemo::TMemo(TForm& parent)
                ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE) {}
 
 int TMemo::TLines::Count() const {
-  // An empty memo has no lines, though the edit control counts one.
-  if (GetWindowTextLengthW(memo_.Handle()) == 0) return 0;
-  int n = static_cast<int>(SendMessageW(memo_.Handle(), EM_GETLINECOUNT, 0, 0));
+  // Counted by line breaks: the control's own line count counts the rows of wrapped lines.
+  const std::wstring text = memo_.Text();
+  if (text.empty()) return 0;
+  int n = 0;
+  for (size_t at = text.find(L"\r\n"); at != std::wstring::npos; at = text.find(L"\r\n", at + 2)) ++n;
   // A text that ends in a line break has no further line after it.
-  if (memo_.Text().ends_with(L"\r\n")) --n;
+  if (!text.ends_with(L"\r\n")) ++n;
   return n;
 }
 

@@ -110,6 +110,16 @@ public:
   void Button4Click();
   void JvTrayIcon1Click();
 
+  // FTP routines of the copy run, over IdFTP1.
+  // A fresh connection to Address, logged in; an open one is aborted and quit first.
+  bool ConnectFtpHost(const std::wstring& address);
+  // Makes and enters Folder's levels one by one from the root, then returns to the root.
+  // A refused folder change raises; a refused make is ignored.
+  void ForceRemoteDirs(const std::wstring& folder);
+  // Stores LocalFile as RemotePath (rooted, ending in the file's name), after making its
+  // folders; connects first when not connected. False when the store failed.
+  bool UploadFile(const std::wstring& localFile, const std::wstring& remotePath);
+
   // The window's FTP fields into FtpConfig and FtpPassword; nothing goes to disk.
   void ReadFtpSettingsFromForm();
   // Asks about the password, writes ".MyIni" at Path and adds the destination to ".path".
@@ -117,10 +127,21 @@ public:
 
 private:
   void Layout();
+  // The run after its checks; Current names what was being sent when an error escapes.
+  void RunCopy(std::wstring& current);
+  // Timer off, idle again, start button usable: how every run that is not ended stops.
+  void StopRun();
+  // Memo1 gets the log stamp followed by Text.
+  void AddLogLine(const std::wstring& text);
   void ApplySourceArgument(const std::wstring& argument);
 };
 
 extern TForm1* Form1;
+
+// Exactly one leading "/"; the empty text and "/" only give "/". The rest stays as written.
+std::wstring MakeRootedPath(const std::wstring& remoteText);
+// Without every trailing "/".
+std::wstring ExcludeTrailingSlash(const std::wstring& remoteText);
 
 // False while a copy run is active; a close request then asks first.
 extern bool CopyIdle;

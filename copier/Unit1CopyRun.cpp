@@ -1,4 +1,171 @@
-// The copy run of "Старт копирования".
-#include "Unit1.h"
+// The copy run of "Старт копирования": checks, listing, connection, and one store per file
+// with its log lines; deletion of each confirmed source when moving; the end-of-run options.
+#include <windows.h>
+#include <mmsystem.h>
 
-void TForm1::Button2Click() {}
+#include <exception>
+
+#include "Unit1.h"
+#include "Unit2.h"
+#include "application.h"
+#include "codepage.h"
+#include "dialogs.h"
+#include "exceptions.h"
+#include "files.h"
+#include "mystr.h"
+#include "mysys.h"
+#include "mytime.h"
+
+namespace {
+
+// The file system's find-first of Path: true when it lists a file, with the listed size.
+// A pattern with wildcards counts by its first match; a folder does not count.
+bool FindListedFile(const std::wstring& path, int64_t& size) {
+  WIN32_FIND_DATAW fd;
+  HANDLE h = FindFirstFileW(path.c_str(), &fd);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  FindClose(h);
+  if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return false;
+  // Both halves: files of 2 GiB and more keep their real size.
+  size = (static_cast<int64_t>(fd.nFileSizeHigh) << 32) | fd.nFileSizeLow;
+  return true;
+}
+
+bool FirstMatchIsFile(const std::wstring& path) {
+  int64_t size = 0;
+  return FindListedFile(path, size);
+}
+
+}  // namespace
+
+void TForm1::AddLogLine(const std::wstring& text) { Memo1.Lines().Add(NowStamp() + text); }
+
+void TForm1::StopRun() {
+  Timer1.SetEnabled(false);
+  CopyIdle = true;
+  Button2.SetEnabled(true);
+}
+
+void TForm1::Button2Click() {
+  // Checks, in this order; only the first may change anything.
+  if (ComboBox1.Text().empty()) {
+    ComboBox1.SetText(L"/");
+  } else if (ComboBox1.Text()[0] != L'/') {
+    ShowMessage(L"Папка назначения должна начинаться с \"/\"");
+    return;
+  }
+  if (!IsExistingFolder(Edit1.Text())) {
+    ShowMessage(L"Нет папки - " + Edit1.Text());
+    return;
+  }
+  if (Edit2.Text() != L"*.*" && !FirstMatchIsFile(EnsureTrailingBackslash(Edit1.Text()) + Edit2.Text())) {
+    ShowMessage(L"Нет  файла - " + EnsureTrailingBackslash(Edit1.Text()) + Edit2.Text() +
+                L"Исходящий файл может быть или именем файла или \"*.*\"");
+    return;
+  }
+  if (ComboBox1.Text().find(L'\\') != std::wstring::npos) {
+    ShowMessage(L"В Папке назначения должны быть не \"\\\" а \"/\"");
+    return;
+  }
+
+  CopyIdle = false;
+  // Whatever stops the run from here on (a refused folder change, say) leaves the window
+  // ready for the next run: the error is logged and shown by the default error box.
+  std::wstring current;
+  try {
+    RunCopy(current);
+  } catch (const std::exception& e) {
+    StopRun();
+    const auto* own = dynamic_cast<const Exception*>(&e);
+    AddLogLine(L": ошибка копирования " + current + L" : " + (own ? own->Message() : Utf8ToWide(e.what())));
+    throw;
+  }
+}
+
+void TForm1::RunCopy(std::wstring& current) {
+  if (!Form2->CheckBox2.Checked()) {
+    const int answer = ShowMessageBox(Handle(), L"Удалить исходные файлы после копирования (перенос файлов)?",
+                                      L"вопрос", MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2);
+    Form2->CheckBox2.SetChecked(answer == IDYES);
+  }
+  ReadFtpSettingsFromForm();
+
+  TotalBytes = 0;
+  DoneBeforeBytes = 0;
+  DoneBytes = 0;
+  LastIconIndex = 0;
+  FileList.Clear();
+  FindFiles(Edit2.Text(), RemoveTrailingBackslashes(Edit1.Text()), Edit2.Text() == L"*.*", FileList);
+  for (const std::wstring& file : FileList.Strings()) {
+    int64_t size = 0;
+    if (FindListedFile(file, size)) TotalBytes += size;
+  }
+  Label18.SetText(std::to_wstring(TotalBytes / 1024 / 1024) + L" Mb");
+  ProgressBar2.SetMax(static_cast<int>(TotalBytes / 1024));
+  ProgressBar2.SetPosition(0);
+
+  if (!ConnectFtpHost(FtpConfig.ServerAddress)) {
+    ShowMessage(L"Нет связи");
+    StopRun();
+    return;
+  }
+  AddLogLine(L": +Установлена связь с сервером");
+  current = ComboBox1.Text();
+  ForceRemoteDirs(ComboBox1.Text());
+
+  LoadTrayIcon(L"ICON0");
+  IconStep = static_cast<double>(TotalBytes) / 6;
+  if (Form2->CheckBox5.Checked()) HideIntoTray();
+  Button2.SetEnabled(false);
+  StartTime = TimeOfDay();
+  Timer1.SetEnabled(true);
+
+  // By index: the list is read afresh each time, and the fields too, so edits made during
+  // the run apply to the files after them.
+  for (int i = 0; i < FileList.Count(); ++i) {
+    const std::wstring local = FileList[i];
+    current = local;
+    int64_t size = 0;
+    if (FindListedFile(local, size)) CurrentFileSize = size;
+
+    const std::wstring source = Edit1.Text();
+    const size_t cut = RemoveTrailingBackslashes(source).size() + 1;
+    std::wstring relative = cut < local.size() ? local.substr(cut) : std::wstring();
+    std::wstring destination = ComboBox1.Text();
+    if (!destination.empty() && destination != L"/") destination = ExcludeTrailingSlash(destination);
+    const std::wstring ownName =
+        Edit2.Text() == L"*.*" ? GetField(CountFields(source, L'\\'), source, L'\\') : std::wstring();
+    relative = ownName + L"/" + relative;
+    for (wchar_t& c : relative)
+      if (c == L'\\') c = L'/';
+
+    Application.ProcessMessages();
+    AddLogLine(L": Начал копироваться файл : " + local);
+    Application.ProcessMessages();
+
+    const std::wstring remote = MakeRootedPath(destination + L"/" + relative);
+    if (!IdFTP1.Connected()) ConnectFtpHost(FtpConfig.ServerAddress);
+    if (!UploadFile(local, remote)) {
+      // This file and every one after it stay as they are; the connection stays open.
+      ShowMessage(L"Ошибка копирования " + local);
+      AddLogLine(L": ошибка копирования " + local);
+      StopRun();
+      return;
+    }
+    AddLogLine(L": Скопирован файл " + local);
+    // Only after the server's final reply confirmed the store.
+    if (Form2->CheckBox2.Checked()) ForceDeleteFile(local);
+  }
+  current.clear();
+
+  if (IdFTP1.Connected()) {
+    IdFTP1.Abort();
+    IdFTP1.Quit();
+  }
+  StopRun();
+  if (SoundCardPresent()) PlaySoundW(L"MYWAVE1", GetModuleHandleW(nullptr), SND_RESOURCE | SND_SYNC);
+  MessageBeep(0);
+  if (Form2->CheckBox3.Checked()) ShowMessage(L"Копирование завершено");
+  if (Form2->CheckBox1.Checked()) RunProgram(ProgramDir + L"Files\\Glimmock.exe", L"", L"", 0);
+  if (Form2->CheckBox4.Checked()) Application.Terminate();
+}

@@ -126,6 +126,9 @@ TEST(Controls, EditMemoAndStaticTextHoldWhatTheyAreGiven) {
   EXPECT_EQ(lines[0], L"первая");
   EXPECT_EQ(lines[1], L"");
   EXPECT_EQ(lines[2], L"третья");
+  // A line wider than the memo wraps on screen and still counts once.
+  lines.Add(std::wstring(2000, L'ж'));
+  EXPECT_EQ(lines.Count(), 4);
   lines.Clear();
   EXPECT_EQ(lines.Count(), 0);
 

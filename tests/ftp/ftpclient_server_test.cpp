@@ -4,49 +4,18 @@
 #include <windows.h>
 
 #include <filesystem>
-#include <fstream>
 #include <ostream>
-#include <map>
 #include <string>
 
 #include "codepage.h"
 #include "ftpclient.h"
 #include "ftperror.h"
+#include "server_info.h"
 #include "tempdir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// A Linux path as Wine shows it: drive Z: is the Linux root.
-std::wstring WinePath(const std::string& linuxPath) {
-  std::wstring path = L"Z:" + Utf8ToWide(linuxPath);
-  for (wchar_t& c : path)
-    if (c == L'/') c = L'\\';
-  return path;
-}
-
-struct ServerInfo {
-  unsigned short port = 0;
-  std::wstring root;  // Windows path
-  std::wstring user, password;
-};
-
-ServerInfo ReadServerInfo(const std::string& kind) {
-  std::map<std::string, std::string> values;
-  std::ifstream in(WinePath(std::string(FTP_SERVERS_DIR) + "/" + kind + "/server.env").c_str());
-  std::string line;
-  while (std::getline(in, line)) {
-    const size_t eq = line.find('=');
-    if (eq != std::string::npos) values[line.substr(0, eq)] = line.substr(eq + 1);
-  }
-  ServerInfo info;
-  if (values.count("port")) info.port = static_cast<unsigned short>(std::stoi(values["port"]));
-  info.root = WinePath(values["root"]);
-  info.user = Utf8ToWide(values["user"]);
-  info.password = Utf8ToWide(values["password"]);
-  return info;
-}
 
 std::string Pattern(size_t size, uint32_t seed) {
   std::string bytes(size, '\0');
@@ -67,7 +36,7 @@ void PrintTo(const Target& t, std::ostream* out) { *out << t.server << (t.passiv
 class FtpClientServer : public testing::TestWithParam<Target> {
 protected:
   void SetUp() override {
-    info_ = ReadServerInfo(GetParam().server);
+    info_ = ReadServerInfo(FTP_SERVERS_DIR, GetParam().server);
     ASSERT_NE(info_.port, 0) << "no running " << GetParam().server;
     client_.Host = L"127.0.0.1";
     client_.Port = info_.port;

@@ -1,0 +1,75 @@
+// The main window's FTP routines for the copy run: connect and log in, make a remote folder
+// path level by level, store one file; and the two remote-path text helpers.
+#include <exception>
+
+#include "Unit1.h"
+#include "application.h"
+#include "mystr.h"
+
+std::wstring MakeRootedPath(const std::wstring& remoteText) {
+  const size_t first = remoteText.find_first_not_of(L'/');
+  if (first == std::wstring::npos) return L"/";
+  return L"/" + remoteText.substr(first);
+}
+
+std::wstring ExcludeTrailingSlash(const std::wstring& remoteText) {
+  const size_t last = remoteText.find_last_not_of(L'/');
+  return last == std::wstring::npos ? std::wstring() : remoteText.substr(0, last + 1);
+}
+
+bool TForm1::ConnectFtpHost(const std::wstring& address) {
+  Application.ProcessMessages();
+  // Always a fresh connection; errors of closing the old one go to the caller.
+  if (IdFTP1.Connected()) {
+    IdFTP1.Abort();
+    IdFTP1.Quit();
+  }
+  IdFTP1.Host = address;
+  IdFTP1.Username = FtpConfig.LoginName;
+  IdFTP1.Password = FtpPassword;
+  bool connected = false;
+  try {
+    IdFTP1.Connect();  // closes the connection itself on any error
+    connected = true;
+  } catch (const std::exception&) {
+    // The caller reports the failure; the error text is not shown.
+    Application.ProcessMessages();
+  }
+  Application.ProcessMessages();
+  return connected;
+}
+
+void TForm1::ForceRemoteDirs(const std::wstring& folder) {
+  IdFTP1.ChangeDir(L"/");
+  // Field 1 is what stands before the first "/": never a level of its own.
+  const int count = CountFields(folder, L'/');
+  for (int i = 2; i <= count; ++i) {
+    const std::wstring level = GetField(i, folder, L'/');
+    if (level.empty()) continue;
+    try {
+      IdFTP1.MakeDir(level);
+    } catch (const std::exception&) {
+      // A level that exists already is refused too; the change below tells whether it is usable.
+    }
+    IdFTP1.ChangeDir(level);
+  }
+  IdFTP1.ChangeDir(L"/");
+}
+
+bool TForm1::UploadFile(const std::wstring& localFile, const std::wstring& remotePath) {
+  if (!IdFTP1.Connected()) ConnectFtpHost(FtpConfig.ServerAddress);
+  // No connection to be had: this store fails, as one over a lost connection would.
+  if (!IdFTP1.Connected()) {
+    Application.ProcessMessages();
+    return false;
+  }
+  const size_t slash = remotePath.rfind(L'/');
+  ForceRemoteDirs(slash == std::wstring::npos ? std::wstring() : remotePath.substr(0, slash));
+  try {
+    IdFTP1.Put(localFile, remotePath);
+    return true;
+  } catch (const std::exception&) {
+    Application.ProcessMessages();
+    return false;
+  }
+}

@@ -1,0 +1,444 @@
+// The copy run behind "Старт копирования": its checks, the remote paths it builds, runs
+// against a real server, a failing store, a refused folder change and the end-of-run options.
+#include <windows.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "Unit1.h"
+#include "Unit2.h"
+#include "codepage.h"
+#include "copier_fixture.h"
+#include "ftp_script.h"
+#include "ftperror.h"
+#include "mysys.h"
+#include "server_info.h"
+
+namespace {
+
+const wchar_t kQuestion[] = L"Удалить исходные файлы после копирования (перенос файлов)?";
+
+bool EndsWith(const std::wstring& text, const std::wstring& tail) {
+  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+class CopyRunTest : public CopierTest {
+protected:
+  void SetUp() override {
+    form = Start();
+    Form1 = form.get();
+    form2 = std::make_unique<TForm2>();
+    Form2 = form2.get();
+    form->Edit4.SetText(L"127.0.0.1");
+    form->Edit5.SetText(L"tester");
+    form->Edit6.SetText(L"secret");
+  }
+  void TearDown() override {
+    Form2 = nullptr;
+    Form1 = nullptr;
+  }
+  void Source(const std::wstring& folder, const std::wstring& file, const std::wstring& destination) {
+    form->Edit1.SetText(folder);
+    form->Edit2.SetText(file);
+    form->ComboBox1.SetText(destination);
+  }
+  std::vector<std::wstring> Log() const {
+    std::vector<std::wstring> lines;
+    for (int i = 0; i < form->Memo1.Lines().Count(); ++i) lines.push_back(form->Memo1.Lines()[i]);
+    return lines;
+  }
+  // Stamp, then Text: the stamp's own form is the log stamp's business.
+  void ExpectLog(const std::vector<std::wstring>& texts) const {
+    const std::vector<std::wstring> lines = Log();
+    ASSERT_EQ(lines.size(), texts.size());
+    for (size_t i = 0; i < texts.size(); ++i) EXPECT_TRUE(EndsWith(lines[i], texts[i])) << WideToUtf8(lines[i]);
+  }
+  void ExpectIdle() const {
+    EXPECT_TRUE(CopyIdle);
+    EXPECT_TRUE(form->Button2.Enabled());
+    EXPECT_FALSE(form->Timer1.Enabled());
+  }
+  std::vector<std::wstring> Messages() const {
+    std::vector<std::wstring> texts;
+    for (const DialogRequest& r : dialogs.asked) texts.push_back(r.text);
+    return texts;
+  }
+
+  std::unique_ptr<TForm1> form;
+  std::unique_ptr<TForm2> form2;
+};
+
+unsigned short ClosedPort() {
+  ScriptedFtpServer gone({});
+  return gone.Port();
+}
+
+TEST_F(CopyRunTest, ChecksInTheirOrderWithTheirMessages) {
+  const std::wstring src = dir.Folder(L"src");
+  dir.File(L"src\\a.txt", "a");
+  dir.Folder(L"src\\x.jpg");  // a folder whose name matches a pattern
+  const std::wstring missing = dir.Path() + L"\\missing";
+  const std::wstring tail = L"Исходящий файл может быть или именем файла или \"*.*\"";
+  const struct {
+    std::wstring folder, file, destination, message;
+  } cases[] = {
+      {src, L"*.*", L"upload", L"Папка назначения должна начинаться с \"/\""},
+      {missing, L"*.*", L"upload", L"Папка назначения должна начинаться с \"/\""},  // the destination first
+      {missing, L"*.*", L"/upload", L"Нет папки - " + missing},
+      {src, L"b.txt", L"/upload", L"Нет  файла - " + src + L"\\b.txt" + tail},
+      {src + L"\\", L"b.txt", L"/upload", L"Нет  файла - " + src + L"\\b.txt" + tail},
+      {src, L"*.jpg", L"/upload", L"Нет  файла - " + src + L"\\*.jpg" + tail},
+      {src, L"a.txt", L"/up\\load", L"В Папке назначения должны быть не \"\\\" а \"/\""},
+      {src, L"missing.txt", L"/up\\load", L"Нет  файла - " + src + L"\\missing.txt" + tail},  // sources before "\"
+  };
+  for (const auto& c : cases) {
+    dialogs.asked.clear();
+    Source(c.folder, c.file, c.destination);
+    form->Button2Click();
+    ASSERT_EQ(dialogs.asked.size(), 1u) << WideToUtf8(c.message);
+    EXPECT_EQ(dialogs.asked[0].kind, DialogRequest::Message);
+    EXPECT_EQ(dialogs.asked[0].text, c.message);
+    EXPECT_EQ(form->ComboBox1.Text(), c.destination);
+    ExpectIdle();
+    EXPECT_FALSE(form2->CheckBox2.Checked());
+  }
+}
+
+TEST_F(CopyRunTest, EmptyDestinationBecomesRootAndNoConnectionStopsTheRun) {
+  const std::wstring src = dir.Folder(L"src");
+  // Sparse: sizes over 4 GiB without the bytes; the listing comes before the connection.
+  {
+    HANDLE h = CreateFileW((src + L"\\huge.bin").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    LARGE_INTEGER size;
+    size.QuadPart = 5LL << 30;
+    SetFilePointerEx(h, size, nullptr, FILE_BEGIN);
+    SetEndOfFile(h);
+    CloseHandle(h);
+  }
+  dir.File(L"src\\sub\\small.bin", std::string(2048, 's'));
+  Source(src, L"*.*", L"");
+  form->IdFTP1.Port = ClosedPort();
+  dialogs.Answer(IDNO);
+  form->Button2Click();
+  EXPECT_EQ(form->ComboBox1.Text(), L"/");
+  ASSERT_EQ(dialogs.asked.size(), 2u);
+  EXPECT_EQ(dialogs.asked[0].kind, DialogRequest::MessageBox);
+  EXPECT_EQ(dialogs.asked[0].text, kQuestion);
+  EXPECT_EQ(dialogs.asked[0].caption, L"вопрос");
+  EXPECT_EQ(dialogs.asked[0].flags, static_cast<UINT>(MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2));
+  EXPECT_EQ(dialogs.asked[0].owner, form->Handle());
+  EXPECT_EQ(dialogs.asked[1].text, L"Нет связи");
+  EXPECT_EQ(TotalBytes, (5LL << 30) + 2048);
+  EXPECT_EQ(form->Label18.Text(), L"5120 Mb");
+  EXPECT_EQ(form->ProgressBar2.Max(), (5 << 20) + 2);
+  EXPECT_EQ(FileList.Count(), 2);
+  EXPECT_EQ(Log().size(), 0u);
+  ExpectIdle();
+}
+
+// The worked examples: what each listed file's store sends, after the destination's folders.
+TEST_F(CopyRunTest, RemotePathsOfTheWorkedExamples) {
+  const Lines upload = {"CWD /", "MKD upload", "CWD upload", "CWD /"};
+  const Lines root = {"CWD /", "CWD /"};
+  const Lines deep = {"CWD /", "MKD upload", "CWD upload", "MKD photos", "CWD photos",
+                      "MKD 2019", "CWD 2019", "CWD /"};
+  const struct {
+    const wchar_t *folder, *file, *destination, *listed;
+    Lines destinationCommands, fileCommands;
+    const char* stor;
+  } rows[] = {
+      {L"photos", L"*.*", L"/upload", L"photos\\2019\\a.jpg", upload, deep, "STOR /upload/photos/2019/a.jpg"},
+      {L"photos", L"*.*", L"/upload", L"photos\\b.txt", upload,
+       {"CWD /", "MKD upload", "CWD upload", "MKD photos", "CWD photos", "CWD /"}, "STOR /upload/photos/b.txt"},
+      {L"photos\\2019", L"a.jpg", L"/upload", L"photos\\2019\\a.jpg", upload, upload, "STOR /upload//a.jpg"},
+      {L"photos", L"*.*", L"/", L"photos\\2019\\a.jpg", root,
+       {"CWD /", "MKD photos", "CWD photos", "MKD 2019", "CWD 2019", "CWD /"}, "STOR /photos/2019/a.jpg"},
+      {L"photos", L"*.*", L"/upload/", L"photos\\2019\\a.jpg", upload, deep, "STOR /upload/photos/2019/a.jpg"},
+      {L"data", L"a.jpg", L"/", L"data\\a.jpg", root, root, "STOR /a.jpg"},
+      // A trailing backslash leaves the folder's own name out.
+      {L"photos\\", L"*.*", L"/upload", L"photos\\2019\\a.jpg", upload,
+       {"CWD /", "MKD upload", "CWD upload", "MKD 2019", "CWD 2019", "CWD /"}, "STOR /upload//2019/a.jpg"},
+  };
+  int n = 0;
+  for (const auto& r : rows) {
+    const std::wstring row = L"row" + std::to_wstring(++n);
+    const std::wstring base = dir.Path() + L"\\" + row;
+    const std::wstring local = dir.File(row + L"\\" + r.listed, "bytes of " + WideToUtf8(r.listed));
+    const Lines commands =
+        Concat(Concat(Concat(r.destinationCommands, r.fileCommands), {"PASV", r.stor}), {"ABOR", "QUIT"});
+    ScriptedFtpServer server(AnswersFor(commands));
+    form->IdFTP1.Port = server.Port();
+    Source(base + L"\\" + r.folder, r.file, r.destination);
+    form->Memo1.Lines().Clear();
+    dialogs.asked.clear();
+    dialogs.Answer(IDNO);
+    form->Button2Click();
+    EXPECT_EQ(server.CommandsAfterClose(), Concat(Concat(kLogin, commands), {"<closed>"})) << r.stor;
+    EXPECT_EQ(server.Stored(), ReadFileBytes(local));
+    EXPECT_EQ(Messages(), std::vector<std::wstring>{kQuestion});
+    ExpectLog({L": +Установлена связь с сервером", L": Начал копироваться файл : " + local,
+               L": Скопирован файл " + local});
+    EXPECT_TRUE(FileExists(local));
+    ExpectIdle();
+  }
+}
+
+// A store refused at the tenth of twenty files: nine stored and, when moving, deleted; the
+// rest untouched; the connection left open, and the next run quits it before connecting.
+TEST_F(CopyRunTest, FailedStoreStopsTheRunAndLeavesTheRestInPlace) {
+  const std::wstring src = dir.Folder(L"twenty");
+  for (int i = 1; i <= 20; ++i) dir.File(L"twenty\\f" + std::to_wstring(100 + i) + L".bin", std::string(3000, 'a' + i));
+  const Lines perFile = {"CWD /", "MKD d", "CWD d", "MKD twenty", "CWD twenty", "CWD /", "PASV"};
+  std::vector<ScriptStep> script = AnswersFor({"CWD /", "MKD d", "CWD d", "CWD /"});
+  for (int i = 1; i <= 9; ++i) script = AnswersFor(Concat(perFile, {"STOR"}), script);
+  script = AnswersFor(perFile, script);
+  script.push_back(Store("552 Requested file action aborted: disk full."));
+  script.push_back(Silent());  // ABOR of the next run
+  script.push_back(Silent());  // QUIT
+  std::vector<ScriptStep> refused = LoginSteps();
+  refused[2] = Reply("530 Login incorrect.");
+  script.insert(script.end(), refused.begin(), refused.end());
+  ScriptedFtpServer server(script);
+  form->IdFTP1.Port = server.Port();
+  Source(src, L"*.*", L"/d");
+  dialogs.Answer(IDYES);  // move
+  form->Button2Click();
+
+  ASSERT_EQ(FileList.Count(), 20);
+  const std::wstring tenth = FileList[9];
+  EXPECT_EQ(Messages(), (std::vector<std::wstring>{kQuestion, L"Ошибка копирования " + tenth}));
+  EXPECT_TRUE(form2->CheckBox2.Checked());
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(FileExists(FileList[i]), i >= 9) << i;
+  const std::vector<std::wstring> log = Log();
+  ASSERT_EQ(log.size(), 1u + 9 * 2 + 2);
+  EXPECT_TRUE(EndsWith(log[19], L": Начал копироваться файл : " + tenth));
+  EXPECT_TRUE(EndsWith(log[20], L": ошибка копирования " + tenth));
+  EXPECT_TRUE(form->IdFTP1.Connected());
+  ExpectIdle();
+  const size_t before = server.Commands().size();
+  const std::vector<std::wstring> listed = FileList.Strings();
+  EXPECT_EQ(server.Commands().back(), "STOR /d/twenty/" + WideToUtf8(tenth.substr(src.size() + 1)));
+
+  // The next run: ABOR and QUIT on the old connection, then a new one (refused here).
+  dialogs.asked.clear();
+  form->Button2Click();
+  EXPECT_EQ(Messages(), std::vector<std::wstring>{L"Нет связи"});  // moving still on: no question
+  const Lines all = server.CommandsAfterClose(2);
+  EXPECT_EQ(Lines(all.begin() + static_cast<long>(before), all.end()),
+            (Lines{"ABOR", "QUIT", "<closed>", "<connect>", "USER tester", "PASS secret", "<closed>"}));
+  for (int i = 9; i < 20; ++i) EXPECT_TRUE(FileExists(listed[static_cast<size_t>(i)]));
+}
+
+// A refused folder change ends the run with the default error box; the window is ready for
+// the next run whether it came before the uploads or during them.
+TEST_F(CopyRunTest, RefusedFolderChangeLeavesTheWindowReady) {
+  const std::wstring src = dir.Folder(L"src");
+  const std::wstring file = dir.File(L"src\\a.txt", "a");
+  const struct {
+    const char* name;
+    Lines accepted;
+    std::wstring logged;
+  } cases[] = {
+      {"destination", {"CWD /", "MKD d"}, L": ошибка копирования /d : 550 Failed to change directory."},
+      {"file's folder", {"CWD /", "MKD d", "CWD d", "CWD /", "CWD /", "MKD d"},
+       L": ошибка копирования " + file + L" : 550 Failed to change directory."},
+  };
+  for (const auto& c : cases) {
+    std::vector<ScriptStep> script = AnswersFor(c.accepted);
+    script.push_back(Reply("550 Failed to change directory."));
+    ScriptedFtpServer server(script);
+    form->IdFTP1.Port = server.Port();
+    Source(src, L"*.*", L"/d");
+    form2->CheckBox2.SetChecked(false);
+    form->Memo1.Lines().Clear();
+    dialogs.asked.clear();
+    dialogs.Answer(IDYES);
+    // As a click does it: the window's message handling shows what escapes.
+    SendMessageW(form->Handle(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(form->Button2.Handle()), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(form->Button2.Handle()));
+    ASSERT_EQ(dialogs.asked.size(), 2u) << c.name;
+    EXPECT_EQ(dialogs.asked[1].kind, DialogRequest::Error) << c.name;
+    EXPECT_EQ(dialogs.asked[1].text, L"550 Failed to change directory.") << c.name;
+    EXPECT_TRUE(EndsWith(Log().back(), c.logged)) << c.name << ": " << WideToUtf8(Log().back());
+    EXPECT_TRUE(FileExists(file));
+    ExpectIdle();
+  }
+}
+
+// The end of a run over an empty source folder: connection, destination, then at once the
+// end: abort and quit, report, power-off tool, and the program's end last.
+TEST_F(CopyRunTest, EndOfRunOptions) {
+  const std::wstring src = dir.Folder(L"empty");
+  const std::wstring tools = dir.Folder(L"Files");
+  std::filesystem::copy_file(WinePath(RECORDER_EXE), tools + L"\\Glimmock.exe");
+  const std::wstring record = dir.Path() + L"\\glimmock.txt";
+  SetEnvironmentVariableW(L"TARQUEN_RECORDER_OUT", record.c_str());
+
+  struct Case {
+    const char* name;
+    bool powerOff, report, exit;
+  } cases[] = {{"none", false, false, false}, {"all", true, true, true}, {"report and exit", false, true, true}};
+  for (const Case& c : cases) {
+    ScriptedFtpServer server(AnswersFor({"CWD /", "MKD d", "CWD d", "CWD /", "ABOR", "QUIT"}));
+    form->IdFTP1.Port = server.Port();
+    Source(src, L"*.*", L"/d");
+    form2->CheckBox2.SetChecked(false);
+    form2->CheckBox1.SetChecked(c.powerOff);  // before the report box: its rule unchecks that one
+    form2->CheckBox3.SetChecked(c.report);
+    form2->CheckBox4.SetChecked(c.exit);
+    form->Memo1.Lines().Clear();
+    dialogs.asked.clear();
+    dialogs.Answer(IDNO);
+    int terminatedAtReport = -1;
+    SetDialogHandler([&](const DialogRequest& r) {
+      dialogs.asked.push_back(r);
+      if (r.text == L"Копирование завершено") terminatedAtReport = terminated;
+      DialogAnswer a = dialogs.answers.empty() ? DialogAnswer{IDOK, {}} : dialogs.answers.front();
+      if (!dialogs.answers.empty()) dialogs.answers.pop_front();
+      return a;
+    });
+    terminated = 0;
+    DeleteFileW(record.c_str());
+    form->Button2Click();
+
+    EXPECT_EQ(server.CommandsAfterClose(),
+              Concat(kLogin, {"CWD /", "MKD d", "CWD d", "CWD /", "ABOR", "QUIT", "<closed>"}))
+        << c.name;
+    ExpectLog({L": +Установлена связь с сервером"});
+    std::vector<std::wstring> expected{kQuestion};
+    if (c.report) expected.push_back(L"Копирование завершено");
+    EXPECT_EQ(Messages(), expected) << c.name;
+    if (c.report) {
+      EXPECT_EQ(terminatedAtReport, 0) << c.name;  // the end waits for the box
+    }
+    EXPECT_EQ(terminated, c.exit ? 1 : 0) << c.name;
+    ExpectIdle();
+    if (c.powerOff) {
+      for (int i = 0; i < 200 && !FileExists(record); ++i) Sleep(50);
+      std::wistringstream lines(Utf8ToWide(ReadFileBytes(record)));
+      std::wstring folder;
+      std::getline(lines, folder);
+      EXPECT_EQ(RemoveTrailingBackslashes(folder), RemoveTrailingBackslashes(tools)) << c.name;
+    } else {
+      Sleep(300);
+      EXPECT_FALSE(FileExists(record)) << c.name;
+    }
+  }
+  SetEnvironmentVariableW(L"TARQUEN_RECORDER_OUT", nullptr);
+}
+
+// Runs against pyftpdlib: every file byte for byte and the log in list order; moving deletes
+// exactly the stored files; a pattern takes the folder's own matching files only.
+class CopyRunServerTest : public CopyRunTest {
+protected:
+  void SetUp() override {
+    CopyRunTest::SetUp();
+    info = ReadServerInfo(FTP_SERVERS_DIR, "pyftpdlib");
+    ASSERT_NE(info.port, 0) << "no running pyftpdlib";
+    form->IdFTP1.Port = info.port;
+    form->Edit5.SetText(info.user);
+    form->Edit6.SetText(info.password);
+    own = Utf8ToWide(testing::UnitTest::GetInstance()->current_test_info()->name());
+  }
+  std::wstring OnServer(const std::wstring& relative) const { return info.root + L"\\" + own + L"\\" + relative; }
+  void ExpectFileLog(size_t from) const {
+    const std::vector<std::wstring> lines = Log();
+    ASSERT_EQ(lines.size(), from + 2 * static_cast<size_t>(FileList.Count()));
+    for (int i = 0; i < FileList.Count(); ++i) {
+      EXPECT_TRUE(EndsWith(lines[from + 2 * i], L": Начал копироваться файл : " + FileList[i]));
+      EXPECT_TRUE(EndsWith(lines[from + 2 * i + 1], L": Скопирован файл " + FileList[i]));
+    }
+  }
+  ServerInfo info;
+  std::wstring own;
+};
+
+struct TreeFile {
+  std::wstring path;
+  std::string bytes;
+};
+
+std::vector<TreeFile> Tree() {
+  std::string big(1500 * 1024 + 3, '\0');
+  for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 131 + i / 4099);
+  return {{L"readme.txt", "first\r\n"},
+          {L"empty.bin", ""},
+          {L"sub\\big.bin", big},
+          {L"sub\\deeper\\Отчёт за год.txt", "report"},
+          {L"Фото\\a.jpg", "jpeg"}};
+}
+
+TEST_F(CopyRunServerTest, CopiesTheTreeByteForByte) {
+  for (const TreeFile& f : Tree()) dir.File(L"src\\" + f.path, f.bytes);
+  dir.Folder(L"src\\no files");
+  Source(dir.Path() + L"\\src", L"*.*", L"/" + own + L"/dest");
+  dialogs.Answer(IDNO);
+  form->Button2Click();
+  EXPECT_EQ(Messages(), std::vector<std::wstring>{kQuestion});
+  EXPECT_EQ(FileList.Count(), 5);
+  EXPECT_TRUE(EndsWith(Log()[0], L": +Установлена связь с сервером"));
+  ExpectFileLog(1);
+  for (const TreeFile& f : Tree()) {
+    EXPECT_TRUE(ReadFileBytes(OnServer(L"dest\\src\\" + f.path)) == f.bytes) << WideToUtf8(f.path);
+    EXPECT_TRUE(FileExists(dir.Path() + L"\\src\\" + f.path));
+  }
+  EXPECT_FALSE(FileExists(OnServer(L"dest\\src\\no files")));
+  EXPECT_EQ(TotalBytes, DoneBeforeBytes);
+  EXPECT_FALSE(form->IdFTP1.Connected());
+  ExpectIdle();
+}
+
+TEST_F(CopyRunServerTest, MovingDeletesExactlyTheStoredFiles) {
+  for (const TreeFile& f : Tree()) dir.File(L"src\\" + f.path, f.bytes);
+  Source(dir.Path() + L"\\src", L"*.*", L"/" + own);
+  dialogs.Answer(IDYES);
+  form->Button2Click();
+  EXPECT_TRUE(form2->CheckBox2.Checked());
+  for (const TreeFile& f : Tree()) {
+    EXPECT_TRUE(ReadFileBytes(OnServer(L"src\\" + f.path)) == f.bytes) << WideToUtf8(f.path);
+    EXPECT_FALSE(FileExists(dir.Path() + L"\\src\\" + f.path)) << WideToUtf8(f.path);
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(dir.Path() + L"\\src\\sub\\deeper"));  // folders stay
+
+  // A second run of the same start asks nothing and sends only what it finds now.
+  dir.File(L"src\\later.txt", "later");
+  dialogs.asked.clear();
+  form->Memo1.Lines().Clear();
+  form->Button2Click();
+  EXPECT_TRUE(dialogs.asked.empty());
+  ASSERT_EQ(FileList.Count(), 1);
+  ExpectFileLog(1);
+  EXPECT_EQ(ReadFileBytes(OnServer(L"src\\later.txt")), "later");
+  EXPECT_FALSE(FileExists(dir.Path() + L"\\src\\later.txt"));
+}
+
+TEST_F(CopyRunServerTest, PatternTakesTheFolderOwnMatchingFilesOnly) {
+  dir.File(L"src\\a.jpg", "a");
+  dir.File(L"src\\b.jpg", "bb");
+  dir.File(L"src\\c.txt", "c");
+  dir.File(L"src\\sub\\d.jpg", "d");
+  Source(dir.Path() + L"\\src", L"*.jpg", L"/" + own);
+  dialogs.Answer(IDNO);
+  form->Button2Click();
+  EXPECT_EQ(FileList.Count(), 2);
+  ExpectFileLog(1);
+  EXPECT_EQ(ReadFileBytes(OnServer(L"a.jpg")), "a");  // sent as /own//a.jpg
+  EXPECT_EQ(ReadFileBytes(OnServer(L"b.jpg")), "bb");
+  EXPECT_FALSE(FileExists(OnServer(L"c.txt")));
+  EXPECT_FALSE(FileExists(OnServer(L"sub\\d.jpg")));
+  EXPECT_FALSE(FileExists(OnServer(L"src")));
+}
+
+TEST_F(CopyRunServerTest, EmptySourceFolderMakesTheDestinationAndEnds) {
+  Source(dir.Folder(L"empty"), L"*.*", L"/" + own + L"/made");
+  form2->CheckBox3.SetChecked(true);
+  dialogs.Answer(IDNO);
+  form->Button2Click();
+  EXPECT_EQ(Messages(), (std::vector<std::wstring>{kQuestion, L"Копирование завершено"}));
+  ExpectLog({L": +Установлена связь с сервером"});
+  EXPECT_TRUE(std::filesystem::is_directory(info.root + L"\\" + own + L"\\made"));
+  EXPECT_FALSE(form->IdFTP1.Connected());
+  ExpectIdle();
+}
+
+}  // namespace
