@@ -26,7 +26,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-bash "$ROOT/tests/servers/ftp-server.sh" start vsftpd "$SERVER"
+# Port 21 (the copier's fixed port) at a loopback address of its own, for every client alike.
+copier_server_start vsftpd "$SERVER"
+ADDRESS="$COPIER_ADDRESS"
 PORT="$(sed -n 's/^port=//p' "$SERVER/server.env")"
 REMOTE_ROOT="$(sed -n 's/^root=//p' "$SERVER/server.env")"
 USER_NAME="$(sed -n 's/^user=//p' "$SERVER/server.env")"
@@ -72,7 +74,7 @@ declare -A INNER
 run_ours() {  # what remote [once]
   local t0 t1 key="ours_$1${3:-}"
   t0="$(now)"
-  ours_out="$(wine "$BENCH_EXE" 127.0.0.1 "$PORT" "$USER_NAME" "$PASSWORD" passive "$(winepath -w "$WORK/$1")" "/$2" ${3:-} \
+  ours_out="$(wine "$BENCH_EXE" "$ADDRESS" "$PORT" "$USER_NAME" "$PASSWORD" passive "$(winepath -w "$WORK/$1")" "/$2" ${3:-} \
     </dev/null 2>&1)" || { echo "$ours_out" >&2; exit 1; }
   t1="$(now)"
   T[$key]="$(elapsed "$t0" "$t1")"
@@ -83,7 +85,7 @@ run_curl() {
   local t0 t1 cfg="$WORK/curl.cfg"
   : >"$cfg"
   (cd "$WORK" && find "$1" -type f | sort) | while read -r f; do
-    printf 'upload-file = "%s"\nurl = "ftp://127.0.0.1:%s/%s/%s"\n' "$WORK/$f" "$PORT" "$2" "$f" >>"$cfg"
+    printf 'upload-file = "%s"\nurl = "ftp://%s:%s/%s/%s"\n' "$WORK/$f" "$ADDRESS" "$PORT" "$2" "$f" >>"$cfg"
   done
   t0="$(now)"
   curl -sS --ftp-create-dirs --user "$USER_NAME:$PASSWORD" -K "$cfg"
@@ -96,7 +98,7 @@ run_lftp() {
   t0="$(now)"
   lftp -u "$USER_NAME,$PASSWORD" -p "$PORT" \
     -e "set ftp:passive-mode yes; set net:max-retries 1; mkdir -p /$2; mirror -R --parallel=1 $WORK/$1 /$2/$1; quit" \
-    127.0.0.1 >/dev/null
+    "$ADDRESS" >/dev/null
   t1="$(now)"
   T[lftp_$1]="$(elapsed "$t0" "$t1")"
 }
@@ -107,13 +109,13 @@ for what in big tree; do
   run_curl "$what" "curl_$what"; check_and_clear "$what" "curl_$what"
   run_lftp "$what" "lftp_$what"; check_and_clear "$what" "lftp_$what"
 done
-# The whole copier last: it runs in a Wine prefix of its own whose wineserver takes the copier's
-# fixed port 21 to this server's port. Timed from the program's start to its end by itself.
+# The whole copier last, in a Wine prefix of its own. Timed from the program's start to its end
+# by itself.
 wine_stop
-copier_wine_init "$WORK" "$PORT"
+copier_wine_init "$WORK"
 run_copier() {  # what remote
   local t0 t1
-  copier_install "$WORK/app_$1" "/$2" "$USER_NAME" "$PASSWORD"
+  copier_install "$WORK/app_$1" "/$2" "$ADDRESS" "$USER_NAME" "$PASSWORD"
   t0="$(now)"
   copier_run "$WORK/app_$1" "$WORK/$1" 1200
   t1="$(now)"
@@ -123,8 +125,8 @@ for what in big tree; do
   run_copier "$what" "copier_$what"; check_and_clear "$what" "copier_$what"
 done
 
-big_peak="$(wine "$BENCH_EXE" 127.0.0.1 "$PORT" "$USER_NAME" "$PASSWORD" passive "$(winepath -w "$WORK/big")" /peak_big </dev/null 2>&1 | sed -n 's/.*peak_kib //p')"
-small_peak="$(wine "$BENCH_EXE" 127.0.0.1 "$PORT" "$USER_NAME" "$PASSWORD" passive "$(winepath -w "$WORK/small")" /peak_small </dev/null 2>&1 | sed -n 's/.*peak_kib //p')"
+big_peak="$(wine "$BENCH_EXE" "$ADDRESS" "$PORT" "$USER_NAME" "$PASSWORD" passive "$(winepath -w "$WORK/big")" /peak_big </dev/null 2>&1 | sed -n 's/.*peak_kib //p')"
+small_peak="$(wine "$BENCH_EXE" "$ADDRESS" "$PORT" "$USER_NAME" "$PASSWORD" passive "$(winepath -w "$WORK/small")" /peak_small </dev/null 2>&1 | sed -n 's/.*peak_kib //p')"
 rm -rf "$REMOTE_ROOT/peak_big" "$REMOTE_ROOT/peak_small"
 
 echo

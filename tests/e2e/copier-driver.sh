@@ -1,9 +1,12 @@
 # Sourced by the end-to-end test and the benchmark: runs the real copier under Wine as a user
-# would, against a test FTP server on a port the system picked.
-#   copier_wine_init WORK PORT   a Wine prefix and wineserver of their own in WORK, in which a
-#                                connect to 127.0.0.1:21 (the copier's fixed port) reaches PORT
-#   copier_install APP DEST USER PASSWORD   Vorlant.exe into APP, its ".MyIni" (server
-#                                127.0.0.1, destination DEST) and ".option" (end after the run)
+# would, against a test FTP server.
+#   copier_server_start KIND STATE   starts a test server (pyftpdlib or vsftpd) on port 21, the
+#                                copier's fixed port, at a loopback address of its own
+#                                (127.x.y.z), so it meets no other server; sets COPIER_ADDRESS
+#   copier_wine_init WORK        a Wine prefix and wineserver of their own in WORK, so the
+#                                copier's windows meet no other test's
+#   copier_install APP DEST ADDRESS USER PASSWORD   Vorlant.exe into APP, its ".MyIni" (server
+#                                ADDRESS, destination DEST) and ".option" (end after the run)
 #   copier_run APP SOURCE [SECONDS]   starts APP/Vorlant.exe with the Linux folder SOURCE,
 #                                clicks "Старт копирования", answers the move question "No"
 #                                and waits for the program to end by itself
@@ -11,21 +14,28 @@
 # Needs VORLANT_EXE and UIDRIVER_EXE (Linux paths) and BUILD_DIR (its Wine prefix is copied).
 COPIER_DRIVER_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 
+copier_server_start() {
+  local kind="$1" state="$2" tries
+  for tries in 1 2 3 4 5; do
+    COPIER_ADDRESS="127.$((RANDOM % 254 + 1)).$((RANDOM % 254 + 1)).$((RANDOM % 253 + 2))"
+    FTP_TEST_ADDRESS="$COPIER_ADDRESS" FTP_TEST_PORT=21 \
+      bash "$COPIER_DRIVER_DIR/../servers/ftp-server.sh" start "$kind" "$state" && return 0
+  done
+  return 1
+}
+
 copier_wine_init() {
   local work="$1"
-  COPIER_PORT="$2"
-  COPIER_SHIM="$work/port21.so"
-  cc -shared -fPIC -O2 -o "$COPIER_SHIM" "$COPIER_DRIVER_DIR/port21.c" -ldl
-  # A copy of the build's prefix is faster than a new one; its own wineserver gets the shim.
+  # A copy of the build's prefix is faster than a new one.
   cp -a "$BUILD_DIR/wineprefix" "$work/wineprefix"
   export WINEPREFIX="$work/wineprefix" WINEDEBUG=-all
   cwineserver -p </dev/null >/dev/null 2>&1
   cwine cmd /c exit </dev/null >/dev/null 2>&1 || true
 }
 
-# Wine with the port shim; UTF-8, so the Cyrillic arguments reach the programs unchanged.
-cwine() { LC_ALL=C.UTF-8 LD_PRELOAD="$COPIER_SHIM" TARQUEN_FTP_PORT="$COPIER_PORT" wine "$@"; }
-cwineserver() { LC_ALL=C.UTF-8 LD_PRELOAD="$COPIER_SHIM" TARQUEN_FTP_PORT="$COPIER_PORT" wineserver "$@"; }
+# UTF-8, so the Cyrillic arguments reach the programs unchanged.
+cwine() { LC_ALL=C.UTF-8 wine "$@"; }
+cwineserver() { LC_ALL=C.UTF-8 wineserver "$@"; }
 
 copier_wine_stop() { cwineserver -k </dev/null >/dev/null 2>&1 || true; }
 
@@ -33,7 +43,7 @@ copier_install() {
   local app="$1"
   mkdir -p "$app"
   cp "$VORLANT_EXE" "$app/Vorlant.exe"
-  /usr/bin/python3 "$COPIER_DRIVER_DIR/myini.py" "$app/Vorlant.MyIni" "$2" 127.0.0.1 "$3" "$4"
+  /usr/bin/python3 "$COPIER_DRIVER_DIR/myini.py" "$app/Vorlant.MyIni" "$2" "$3" "$4" "$5"
   # Power off, move, report, exit, tray: only "exit after the run".
   printf '\0\0\0\1\0' >"$app/Vorlant.option"
 }

@@ -26,14 +26,13 @@ printf 'first file\r\n' >"$SRC/readme.txt"
 head -c 700000 /dev/urandom >"$SRC/sub/random.bin"
 printf 'отчёт' >"$SRC/sub/deeper/Отчёт.txt"
 
-bash "$ROOT/tests/servers/ftp-server.sh" start pyftpdlib "$SERVER"
-PORT="$(sed -n 's/^port=//p' "$SERVER/server.env")"
+copier_server_start pyftpdlib "$SERVER"
 REMOTE="$(sed -n 's/^root=//p' "$SERVER/server.env")"
 USER_NAME="$(sed -n 's/^user=//p' "$SERVER/server.env")"
 PASSWORD="$(sed -n 's/^password=//p' "$SERVER/server.env")"
 
-copier_wine_init "$WORK" "$PORT"
-copier_install "$WORK/app" /e2e/upload "$USER_NAME" "$PASSWORD"
+copier_wine_init "$WORK"
+copier_install "$WORK/app" /e2e/upload "$COPIER_ADDRESS" "$USER_NAME" "$PASSWORD"
 copier_run "$WORK/app" "$SRC" 120
 
 # Every file arrives byte for byte under the destination and the folder's own name; folders

@@ -1,12 +1,16 @@
 #!/bin/bash
 # Starts or stops a test FTP server on 127.0.0.1 with a port the system picks, a fresh
 # root folder and a test account:  ftp-server.sh start|stop pyftpdlib|vsftpd STATE_DIR
-# "start" writes STATE_DIR/server.env (port=, root=, user=, password=) for the tests.
+# "start" writes STATE_DIR/server.env (address=, port=, root=, user=, password=) for the tests.
+# FTP_TEST_ADDRESS and FTP_TEST_PORT choose another loopback address and a fixed port (the
+# real copier always connects to port 21, so its tests give each server an address of its own).
 set -euo pipefail
 ACTION="$1" KIND="$2" STATE="$3"
 HERE="$(cd "$(dirname "$0")" && pwd)"
 USER_NAME=tqftp
 PASSWORD=tqftp-pass
+ADDRESS="${FTP_TEST_ADDRESS:-127.0.0.1}"
+case "$ADDRESS" in 127.*) ;; *) echo "test servers listen on loopback only" >&2; exit 2 ;; esac
 
 stop() {
   if [ -f "$STATE/pid" ]; then
@@ -23,7 +27,7 @@ free_port() {
 
 wait_port() {
   for _ in $(seq 100); do
-    (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null && return 0
+    (exec 3<>"/dev/tcp/$ADDRESS/$1") 2>/dev/null && return 0
     sleep 0.1
   done
   return 1
@@ -32,9 +36,11 @@ wait_port() {
 start_pyftpdlib() {
   rm -f "$STATE/port"
   setsid /usr/bin/python3 "$HERE/pyftpd.py" "$STATE/root" "$USER_NAME" "$PASSWORD" "$STATE/port" \
+    "$ADDRESS" "${FTP_TEST_PORT:-0}" \
     </dev/null >"$STATE/log" 2>&1 &
   echo $! >"$STATE/pid"
   for _ in $(seq 100); do [ -f "$STATE/port" ] && break; sleep 0.1; done
+  [ -f "$STATE/port" ] || { echo "pyftpdlib did not start" >&2; cat "$STATE/log" >&2; return 1; }
   PORT="$(cat "$STATE/port")"
 }
 
@@ -47,11 +53,11 @@ start_vsftpd() {
   mkdir -p /var/run/vsftpd/empty
   chown "$USER_NAME" "$STATE/root"
   for _ in 1 2 3 4 5; do
-    PORT="$(free_port)"
+    PORT="${FTP_TEST_PORT:-$(free_port)}"
     cat >"$STATE/vsftpd.conf" <<CONF
 listen=YES
 listen_ipv6=NO
-listen_address=127.0.0.1
+listen_address=$ADDRESS
 listen_port=$PORT
 background=NO
 anonymous_enable=NO
@@ -84,7 +90,8 @@ case "$ACTION" in
     mkdir -p "$STATE/root"
     "start_$KIND"
     wait_port "$PORT"
-    printf 'port=%s\nroot=%s\nuser=%s\npassword=%s\n' "$PORT" "$STATE/root" "$USER_NAME" "$PASSWORD" >"$STATE/server.env"
+    printf 'address=%s\nport=%s\nroot=%s\nuser=%s\npassword=%s\n' "$ADDRESS" "$PORT" "$STATE/root" "$USER_NAME" "$PASSWORD" \
+      >"$STATE/server.env"
     ;;
   stop) stop ;;
   *) echo "usage: $0 start|stop pyftpdlib|vsftpd STATE_DIR" >&2; exit 2 ;;

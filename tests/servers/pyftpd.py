@@ -1,4 +1,5 @@
-"""pyftpdlib on 127.0.0.1 with a port the system picks; writes the port to a file.
+"""pyftpdlib on a loopback address (127.0.0.1) with a port the system picks (or a given one);
+writes the port to a file.
 
 Command lines are read as code page 1251, as the copier sends them."""
 import sys
@@ -15,11 +16,13 @@ class Cp1251Handler(FTPHandler):
 
 def main():
     root, user, password, port_file = sys.argv[1:5]
+    address = sys.argv[5] if len(sys.argv) > 5 else "127.0.0.1"
+    port = int(sys.argv[6]) if len(sys.argv) > 6 else 0
     authorizer = DummyAuthorizer()
     authorizer.add_user(user, password, root, perm="elradfmwMT")
     Cp1251Handler.authorizer = authorizer
     Cp1251Handler.permit_foreign_addresses = False
-    server = FTPServer(("127.0.0.1", 0), Cp1251Handler)
+    server = FTPServer((address, port), Cp1251Handler)
     with open(port_file + ".tmp", "w") as f:
         f.write(str(server.socket.getsockname()[1]))
     import os
