@@ -18,7 +18,10 @@ void TEdit::Command(WORD code) {
 
 TMemo::TMemo(TForm& parent)
     : TControl(parent, L"EDIT", L"",
-               ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE) {}
+               ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE) {
+  // The control's default limit (about 32 K characters) would drop a long run's log lines.
+  SendMessageW(Handle(), EM_SETLIMITTEXT, 0, 0);
+}
 
 int TMemo::TLines::Count() const {
   // Counted by line breaks: the control's own line count counts the rows of wrapped lines.
@@ -45,9 +48,13 @@ std::wstring TMemo::TLines::operator[](int index) const {
 void TMemo::TLines::Add(const std::wstring& line) {
   HWND h = memo_.Handle();
   int length = GetWindowTextLengthW(h);
-  std::wstring text = memo_.Text();
-  // Every line the memo holds ends in a break, so the next one starts on its own row.
-  std::wstring add = (text.empty() || text.ends_with(L"\r\n") ? L"" : L"\r\n") + line + L"\r\n";
+  // Every line the memo holds ends in a break, so the next one starts on its own row. The last
+  // row is empty exactly when the text is empty or ends in a break; asking for it keeps a long
+  // log from being read whole at every line.
+  LRESULT lastRow = SendMessageW(h, EM_GETLINECOUNT, 0, 0) - 1;
+  LRESULT lastRowStart = SendMessageW(h, EM_LINEINDEX, static_cast<WPARAM>(lastRow), 0);
+  bool atRowStart = SendMessageW(h, EM_LINELENGTH, static_cast<WPARAM>(lastRowStart), 0) == 0;
+  std::wstring add = (atRowStart ? L"" : L"\r\n") + line + L"\r\n";
   SendMessageW(h, EM_SETSEL, static_cast<WPARAM>(length), static_cast<LPARAM>(length));
   SendMessageW(h, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(add.c_str()));
   SendMessageW(h, EM_SCROLLCARET, 0, 0);

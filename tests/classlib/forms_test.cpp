@@ -129,6 +129,16 @@ TEST(Controls, EditMemoAndStaticTextHoldWhatTheyAreGiven) {
   // A line wider than the memo wraps on screen and still counts once.
   lines.Add(std::wstring(2000, L'ж'));
   EXPECT_EQ(lines.Count(), 4);
+  // A text that the program set without a final break: the next line still gets its own row.
+  form.Memo.SetText(L"без перевода");
+  lines.Add(L"следующая");
+  EXPECT_EQ(lines.Count(), 2);
+  EXPECT_EQ(lines[1], L"следующая");
+  lines.Clear();
+  // A long run's log: far past the control's default limit of about 32 K characters.
+  for (int i = 0; i < 1500; ++i) lines.Add(L"19-12-2026 3:45:07: Скопирован файл C:\\data\\" + std::to_wstring(i));
+  EXPECT_EQ(lines.Count(), 1500);
+  EXPECT_EQ(lines[1499], L"19-12-2026 3:45:07: Скопирован файл C:\\data\\1499");
   lines.Clear();
   EXPECT_EQ(lines.Count(), 0);
 
