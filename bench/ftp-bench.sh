@@ -5,6 +5,8 @@
 # curl and by lftp. Prints each time, the ratios to curl and lftp, and our peak memory for the
 # big file against a small one.  Needs a build (scripts/build.sh); BUILD_DIR as the scripts use.
 set -euo pipefail
+# The copier needs a display: without one the whole benchmark runs inside Xvfb.
+if [ -z "${DISPLAY:-}" ]; then exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"; fi
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 export BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 source "$ROOT/scripts/wine-env.sh"

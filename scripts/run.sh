@@ -28,21 +28,7 @@ cleanup() {
 trap cleanup EXIT
 
 # The copier's FTP settings: one 1025-byte record, password enciphered as the copier does it.
-/usr/bin/python3 - "$BUILD_DIR/copier/Vorlant.MyIni" <<'PY'
-import sys
-START, MULT, INC = 40503, 28411, 13849  # the copier's cipher values (copier/Unit1Settings.h)
-def encrypt(data):
-    w, out = START, bytearray()
-    for b in data:
-        c = b ^ (w >> 8)
-        out.append(c)
-        w = ((w + c) * MULT + INC) & 0xFFFF
-    return bytes(out)
-def text(b):
-    return bytes([len(b)]) + b + bytes(255 - len(b))
-record = text(b"/upload") + text(b"127.0.0.1") + text(b"tester") + text(encrypt(b"tester")) + b"\x01"
-open(sys.argv[1], "wb").write(record)
-PY
+/usr/bin/python3 "$ROOT/scripts/myini.py" "$BUILD_DIR/copier/Vorlant.MyIni" /upload 127.0.0.1 tester tester
 
 # Wine's Z: drive is the Linux root. (Not winepath: a Wine started here without the display
 # would keep serving the windows started later.)

@@ -43,7 +43,7 @@ copier_install() {
   local app="$1"
   mkdir -p "$app"
   cp "$VORLANT_EXE" "$app/Vorlant.exe"
-  /usr/bin/python3 "$COPIER_DRIVER_DIR/myini.py" "$app/Vorlant.MyIni" "$2" "$3" "$4" "$5"
+  /usr/bin/python3 "$COPIER_DRIVER_DIR/../../scripts/myini.py" "$app/Vorlant.MyIni" "$2" "$3" "$4" "$5"
   # Power off, move, report, exit, tray: only "exit after the run".
   printf '\0\0\0\1\0' >"$app/Vorlant.option"
 }
