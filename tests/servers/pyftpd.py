@@ -6,7 +6,7 @@ import sys
 
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import FTPHandler
-from pyftpdlib.servers import FTPServer
+from pyftpdlib.servers import ThreadedFTPServer
 
 
 class Cp1251Handler(FTPHandler):
@@ -22,7 +22,9 @@ def main():
     authorizer.add_user(user, password, root, perm="elradfmwMT")
     Cp1251Handler.authorizer = authorizer
     Cp1251Handler.permit_foreign_addresses = False
-    server = FTPServer((address, port), Cp1251Handler)
+    # One thread per session: under many parallel tests the single-loop server was seen to stop
+    # reading one session's data connection halfway through a store.
+    server = ThreadedFTPServer((address, port), Cp1251Handler)
     with open(port_file + ".tmp", "w") as f:
         f.write(str(server.socket.getsockname()[1]))
     import os
