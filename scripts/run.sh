@@ -1,8 +1,10 @@
 #!/bin/bash
 # Builds the copier and starts it under Wine with a sample folder as its argument and a local
 # FTP server (pyftpdlib on 127.0.0.1 port 21, a temporary root, user "tester" / "tester")
-# written into the ".MyIni" beside it. Without a display it runs under Xvfb, takes a screenshot
-# after a few seconds (build/vorlant-run.png) and stops everything.
+# written into the ".MyIni" beside it. Without a display it runs under Xvfb, presses
+# "Старт копирования" as a user would (the UI driver of the tests), answers the move question
+# "No", takes a screenshot once the sample is uploaded (build/vorlant-run.png), lists what
+# arrived on the server and stops everything.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 export BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
@@ -41,11 +43,18 @@ if [ -n "${DISPLAY:-}" ]; then
 else
   SHOT="$BUILD_DIR/vorlant-run.png"
   xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+    caption="Vorlant    Vorlant"
     wineserver -p </dev/null >/dev/null 2>&1
     wine cmd /c exit </dev/null >/dev/null 2>&1
-    wine "$1" "$2" &
-    sleep 5
+    wine "$1" "$2" </dev/null >/dev/null 2>&1 &
+    wine "$4" wait-box "$caption" 30000 >/dev/null
+    wine "$4" click "$caption" "Старт копирования" >/dev/null
+    wine "$4" wait-box "вопрос" 20000 >/dev/null
+    wine "$4" click "вопрос" "Нет" >/dev/null 2>&1 || wine "$4" click "вопрос" "No" >/dev/null 2>&1
+    sleep 4
     import -window root "$3"
-    wineserver -k' _ "$BUILD_DIR/copier/Vorlant.exe" "$SAMPLE" "$SHOT"
+    wineserver -k' _ "$BUILD_DIR/copier/Vorlant.exe" "$SAMPLE" "$SHOT" "$BUILD_DIR/tests/uidriver/uidriver.exe"
   echo "No display: screenshot saved to $SHOT"
+  echo "On the server:"
+  (cd "$WORK/ftproot" && find . -type f | sort)
 fi
