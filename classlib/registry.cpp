@@ -53,13 +53,21 @@ std::wstring TRegistry::ReadString(const std::wstring& name) const {
   if (RegQueryValueExW(current_, name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS || size == 0)
     return {};
   if (type != REG_SZ && type != REG_EXPAND_SZ) throw ERegistryException(Quoted(L"Invalid data type for '%s'", name));
-  // Room for a terminating NUL that the stored data may lack.
-  std::vector<wchar_t> data(size / sizeof(wchar_t) + 2, L'\0');
-  DWORD got = static_cast<DWORD>((data.size() - 1) * sizeof(wchar_t));
-  if (RegQueryValueExW(current_, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &got) !=
-      ERROR_SUCCESS)
-    throw ERegistryException(Quoted(L"Failed to get data for '%s'", name));
-  return std::wstring(data.data());
+  for (;;) {
+    // Room for a terminating NUL that the stored data may lack.
+    std::vector<wchar_t> data(size / sizeof(wchar_t) + 2, L'\0');
+    DWORD got = static_cast<DWORD>((data.size() - 1) * sizeof(wchar_t));
+    const LSTATUS status =
+        RegQueryValueExW(current_, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &got);
+    // Another program (the shell, say) may rewrite the value between the two reads.
+    if (status == ERROR_MORE_DATA) {
+      size = got;
+      continue;
+    }
+    if (status != ERROR_SUCCESS) throw ERegistryException(Quoted(L"Failed to get data for '%s'", name));
+    if (type != REG_SZ && type != REG_EXPAND_SZ) throw ERegistryException(Quoted(L"Invalid data type for '%s'", name));
+    return std::wstring(data.data());
+  }
 }
 
 void TRegistry::WriteString(const std::wstring& name, const std::wstring& value) {

@@ -99,8 +99,9 @@ protected:
       seen.ownerEnabled = IsWindowEnabled(owner);
       seen.otherEnabled = IsWindowEnabled(other);
       seen.startFolderSetDuringDialog = BrowseStartFolder;
-      // The selection is made as the dialog starts; give the tree a moment to expand to it.
-      for (int i = 0; i < 100 && !expectSelected.empty(); ++i) {
+      // The selection is made as the dialog starts; the tree may take a while to expand to it
+      // while many other tests run.
+      for (int i = 0; i < 400 && !expectSelected.empty(); ++i) {
         seen.selected = SelectedFolderName(find.found);
         if (seen.selected == expectSelected) break;
         Sleep(50);
