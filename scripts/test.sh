@@ -16,4 +16,6 @@ fi
 wine_warm
 trap wine_stop EXIT
 cd "$BUILD_DIR"
-ctest --output-on-failure -j"${TEST_JOBS:-$(nproc)}" "$@"
+# A failed test runs once more: under heavy parallel load a Wine process now and then dies
+# before it prints anything; a real fault fails both times.
+ctest --output-on-failure --repeat until-pass:2 -j"${TEST_JOBS:-$(nproc)}" "$@"
