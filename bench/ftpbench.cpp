@@ -10,29 +10,13 @@
 #include <cstdio>
 #include <string>
 
+#include "Unit1.h"
 #include "ftpclient.h"
 #include "ftperror.h"
-#include "mystr.h"
 #include "mysys.h"
 #include "stringlist.h"
 
 namespace {
-
-// Every level from the root, one MKD (its error ignored) and one CWD each, before every file.
-void ForceDirs(TFtpClient& client, const std::wstring& folder) {
-  client.ChangeDir(L"/");
-  const int count = CountFields(folder, L'/');
-  for (int i = 2; i <= count; ++i) {
-    const std::wstring level = GetField(i, folder, L'/');
-    if (level.empty()) continue;
-    try {
-      client.MakeDir(level);
-    } catch (const EFtpError&) {
-    }
-    client.ChangeDir(level);
-  }
-  client.ChangeDir(L"/");
-}
 
 std::wstring Slashes(std::wstring path) {
   for (wchar_t& c : path)
@@ -82,7 +66,7 @@ int wmain(int argc, wchar_t** argv) {
     for (const std::wstring& file : files.Strings()) {
       const std::wstring path = remote + L"/" + top + Slashes(file.substr(base.size()));
       const std::wstring folder = path.substr(0, path.rfind(L'/'));
-      if (!foldersOnce || folder != lastFolder) ForceDirs(client, folder);
+      if (!foldersOnce || folder != lastFolder) ForceRemoteDirsOn(client, folder);
       lastFolder = folder;
       client.OnWorkBegin = [&](TWorkMode, int64_t size) { bytes += size; };
       client.Put(file, path);

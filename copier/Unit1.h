@@ -138,6 +138,9 @@ private:
 
 extern TForm1* Form1;
 
+// Makes Folder on the server level by level from the root ("MKD" errors ignored, "CWD" errors
+// raised) and leaves the server's current folder at "/".
+void ForceRemoteDirsOn(TFtpClient& ftp, const std::wstring& folder);
 // Exactly one leading "/"; the empty text and "/" only give "/". The rest stays as written.
 std::wstring MakeRootedPath(const std::wstring& remoteText);
 // Without every trailing "/".

@@ -39,22 +39,24 @@ bool TForm1::ConnectFtpHost(const std::wstring& address) {
   return connected;
 }
 
-void TForm1::ForceRemoteDirs(const std::wstring& folder) {
-  IdFTP1.ChangeDir(L"/");
+void ForceRemoteDirsOn(TFtpClient& ftp, const std::wstring& folder) {
+  ftp.ChangeDir(L"/");
   // Field 1 is what stands before the first "/": never a level of its own.
   const int count = CountFields(folder, L'/');
   for (int i = 2; i <= count; ++i) {
     const std::wstring level = GetField(i, folder, L'/');
     if (level.empty()) continue;
     try {
-      IdFTP1.MakeDir(level);
+      ftp.MakeDir(level);
     } catch (const std::exception&) {
       // A level that exists already is refused too; the change below tells whether it is usable.
     }
-    IdFTP1.ChangeDir(level);
+    ftp.ChangeDir(level);
   }
-  IdFTP1.ChangeDir(L"/");
+  ftp.ChangeDir(L"/");
 }
+
+void TForm1::ForceRemoteDirs(const std::wstring& folder) { ForceRemoteDirsOn(IdFTP1, folder); }
 
 bool TForm1::UploadFile(const std::wstring& localFile, const std::wstring& remotePath) {
   if (!IdFTP1.Connected()) ConnectFtpHost(FtpConfig.ServerAddress);
