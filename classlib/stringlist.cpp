@@ -4,6 +4,7 @@
 
 #include "codepage.h"
 #include "exceptions.h"
+#include "files.h"
 #include "syserror.h"
 
 void TStringList::Insert(int index, const std::wstring& s) {
@@ -19,6 +20,7 @@ int TStringList::IndexOf(const std::wstring& s) const {
 }
 
 void TStringList::LoadFromFile(const std::wstring& fileName) {
+  // Readers share with readers only: a file another program is writing is refused, not read half-done.
   HANDLE h = CreateFileW(fileName.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE)
@@ -44,17 +46,8 @@ void TStringList::LoadFromFile(const std::wstring& fileName) {
 }
 
 void TStringList::SaveToFile(const std::wstring& fileName) const {
-  HANDLE h = CreateFileW(fileName.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                         nullptr);
-  if (h == INVALID_HANDLE_VALUE)
-    throw EFCreateError(L"Cannot create file \"" + fileName + L"\". " + SystemErrorText(GetLastError()));
   std::wstring text;
   for (const std::wstring& s : strings_) text += s + L"\r\n";
-  std::string bytes = WideToCp1251(text);
-  DWORD written = 0;
-  BOOL ok = WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-  DWORD error = GetLastError();
-  CloseHandle(h);
-  if (!ok || written != bytes.size())
-    throw EFCreateError(L"Cannot create file \"" + fileName + L"\". " + SystemErrorText(error));
+  if (RewriteFile(fileName, WideToCp1251(text)) != WriteOutcome::Written)
+    throw EFCreateError(L"Cannot create file \"" + fileName + L"\". " + SystemErrorText(GetLastError()));
 }
