@@ -109,24 +109,22 @@ void TForm1::Layout() {
 }
 
 void TForm1::FormCreate(const TStartInfo& start) {
-  // 1. The design texts carry no meaning.
+  // The design texts carry no meaning.
   for (TControl* c : std::initializer_list<TControl*>{&Edit1, &Edit2, &Edit4, &Edit5, &Edit6, &Label7, &Label9,
                                                       &Label11, &Label18})
     c->SetText(L"");
   ComboBox1.SetText(L"/");
   Memo1.Lines().Clear();
 
-  // 2.
   PathList.Clear();
 
-  // 3. The program's folder, from the program file this window starts for.
+  // The program's folder, from the program file this window starts for.
   ProgramFileName = start.ProgramPath;
   ProgramDir = EnsureTrailingBackslash(ExtractFilePath(ProgramFileName));
 
-  // 4.
   SetCaption(std::wstring(kDesignCaption) + L"    " + ExtractBaseName(ProgramFileName));
 
-  // 5, 6. A file that cannot be read is reported; the steps after it still run, since the
+  // A file that cannot be read is reported; the steps after it still run, since the
   // window needs the FTP settings and lists they set up.
   RunGuarded([this] {
     std::wstring pathFile = SettingsFilePath(L".path");
@@ -142,16 +140,12 @@ void TForm1::FormCreate(const TStartInfo& start) {
     }
   });
 
-  // 7.
   CopyOptions = ReadCopyOptionsFile(SettingsFilePath(L".option"));
 
-  // 8.
   FileList.Clear();
 
-  // 9.
   if (!start.Arguments.empty() && !start.Arguments[0].empty()) ApplySourceArgument(start.Arguments[0]);
 
-  // 10, 11.
   FtpConfigPath = SettingsFilePath(L".MyIni");
   FtpPassword.clear();
   if (ReadFtpConfigFile(FtpConfigPath, FtpConfig)) {
@@ -168,7 +162,6 @@ void TForm1::FormCreate(const TStartInfo& start) {
     Edit6.SetText(std::wstring(FtpPassword.size(), L'*'));
   }
 
-  // 12.
   IdFTP1.Passive = CheckBox2.Checked();
 }
 
