@@ -35,6 +35,12 @@ public:
   using Exception::Exception;
 };
 
+// An index outside a list of items.
+class EListError : public Exception {
+public:
+  using Exception::Exception;
+};
+
 // A COM object could not be created (COM not initialised, class missing) or lacks an
 // interface; carries the platform's text for the error code.
 class EOleSysError : public Exception {

@@ -1,5 +1,7 @@
 #include "lists.h"
 
+#include "exceptions.h"
+
 int TItems::Count() const {
   return static_cast<int>(SendMessageW(list_, combo_ ? CB_GETCOUNT : LB_GETCOUNT, 0, 0));
 }
@@ -12,6 +14,30 @@ std::wstring TItems::operator[](int index) const {
                              reinterpret_cast<LPARAM>(text.data()));
   text.resize(got < 0 ? 0 : static_cast<size_t>(got));
   return text;
+}
+
+namespace {
+void CheckIndex(const TItems& items, int index) {
+  if (index < 0 || index >= items.Count())
+    throw EListError(L"List index out of bounds (" + std::to_wstring(index) + L")");
+}
+}  // namespace
+
+std::wstring TItems::Get(int index) const {
+  CheckIndex(*this, index);
+  return (*this)[index];
+}
+
+void TItems::Put(int index, const std::wstring& text) {
+  CheckIndex(*this, index);
+  // The controls have no message to replace an item's text: delete and insert, which loses
+  // the selection when it was on that item.
+  LRESULT selected = SendMessageW(list_, combo_ ? CB_GETCURSEL : LB_GETCURSEL, 0, 0);
+  Delete(index);
+  Insert(index, text);
+  // A combo box told "none" would empty its edit text as well.
+  if (combo_ && selected < 0) return;
+  SendMessageW(list_, combo_ ? CB_SETCURSEL : LB_SETCURSEL, static_cast<WPARAM>(selected), 0);
 }
 
 void TItems::Add(const std::wstring& text) {

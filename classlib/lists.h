@@ -11,6 +11,10 @@ public:
   TItems(HWND list, bool combo) : list_(list), combo_(combo) {}
   int Count() const;
   std::wstring operator[](int index) const;
+  // Checked access: an index outside the list raises EListError "List index out of bounds (Index)".
+  std::wstring Get(int index) const;
+  // Replaces the text at Index; the selected item stays the selected one.
+  void Put(int index, const std::wstring& text);
   void Add(const std::wstring& text);
   void Insert(int index, const std::wstring& text);
   void Delete(int index);

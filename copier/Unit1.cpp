@@ -50,6 +50,7 @@ TForm1::TForm1(const TStartInfo& start) : TForm(kDesignCaption, kClientWidth, kC
   Button2.OnClick = [this] { Button2Click(); };
   Button4.OnClick = [this] { Button4Click(); };
   Button6.OnClick = [this] { Button6Click(); };
+  N6.OnClick = [this] { N6Click(); };
   OnClose = [this] { ConfirmExit(); };
 
   IdFTP1.OnWorkBegin = [this](TWorkMode mode, int64_t countMax) { IdFTP1WorkBegin(mode, countMax); };

@@ -94,6 +94,8 @@ public:
   void Button3Click();
   void Button5Click();
   void Button6Click();
+  // "Редактор Папок назначения": the destination editor, reloaded from ".path".
+  void N6Click();
   // The copy run.
   void Button2Click();
 

@@ -4,6 +4,9 @@
 
 #include "Unit1.h"
 #include "Unit2.h"
+#include "Unit3.h"
+#include "Unit4.h"
+#include "Unit5.h"
 #include "application.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
@@ -12,6 +15,12 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   Form1 = &form1;
   TForm2 form2;
   Form2 = &form2;
+  TForm3 form3;
+  Form3 = &form3;
+  TForm4 form4;
+  Form4 = &form4;
+  TForm5 form5;
+  Form5 = &form5;
   Application.Run(form1);
   return 0;
 }
