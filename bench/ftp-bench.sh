@@ -1,9 +1,10 @@
 #!/bin/bash
-# Upload benchmark on loopback: vsftpd as the server; one 256 MiB file and 2,000 files of
-# 4 KiB in 3 folder levels, sent by our client (bench exe under Wine), by the whole copier
-# (the real Vorlant.exe started with the folder and driven to its end through its window), by
-# curl and by lftp. Prints each time, the ratios to curl and lftp, and our peak memory for the
-# big file against a small one.  Needs a build (scripts/build.sh); BUILD_DIR as the scripts use.
+# Upload benchmark on loopback: vsftpd as the server; one 256 MiB file and trees of 500, 1,000
+# and 2,000 files of 4 KiB in 3 folder levels, sent by our client (bench exe under Wine), by the
+# whole copier (the real Vorlant.exe started with the folder and driven to its end through its
+# window), by curl and by lftp. Prints each time, the copier against our client alone on the same
+# work, the ratios to curl and lftp, the per-file cost of each tree size, and our peak memory for
+# the big file against a small one.  Needs a build (scripts/build.sh); BUILD_DIR as the scripts use.
 set -euo pipefail
 # The copier needs a display: without one the whole benchmark runs inside Xvfb.
 if [ -z "${DISPLAY:-}" ]; then exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"; fi
@@ -37,19 +38,29 @@ USER_NAME="$(sed -n 's/^user=//p' "$SERVER/server.env")"
 PASSWORD="$(sed -n 's/^password=//p' "$SERVER/server.env")"
 
 echo "Making the data in $WORK"
-mkdir -p "$WORK/big" "$WORK/small" "$WORK/tree"
+mkdir -p "$WORK/big" "$WORK/small" "$WORK/empty"
 head -c $((256 * 1024 * 1024)) /dev/urandom >"$WORK/big/big.bin"
 head -c 4096 /dev/urandom >"$WORK/small/small.bin"
-for a in 0 1 2 3 4; do
-  for b in 0 1 2 3; do
-    for c in 0 1 2 3 4; do
-      d="$WORK/tree/l1_$a/l2_$b/l3_$c"
-      mkdir -p "$d"
-      for f in $(seq 1 20); do head -c 4096 /dev/urandom >"$d/f$f.bin"; done
+: >"$WORK/empty/empty.bin"
+# 100 folders in 3 levels, PER files of 4 KiB in each.
+make_tree() {  # name per
+  local a b c f d
+  for a in 0 1 2 3 4; do
+    for b in 0 1 2 3; do
+      for c in 0 1 2 3 4; do
+        d="$WORK/$1/l1_$a/l2_$b/l3_$c"
+        mkdir -p "$d"
+        for f in $(seq 1 "$2"); do head -c 4096 /dev/urandom >"$d/f$f.bin"; done
+      done
     done
   done
-done
-echo "tree: $(find "$WORK/tree" -type f | wc -l) files"
+}
+TREES=(tree500 tree1000 tree)
+make_tree tree500 5
+make_tree tree1000 10
+make_tree tree 20
+declare -A FILES=([tree500]=500 [tree1000]=1000 [tree]=2000 [big]=1 [empty]=1)
+echo "trees: 500, 1000 and $(find "$WORK/tree" -type f | wc -l) files"
 
 wine_prefix_init
 wine_warm
@@ -64,8 +75,8 @@ check_and_clear() {
   if [ "$what" = big ]; then
     cmp -s "$WORK/big/big.bin" "$remote/big/big.bin" || { echo "big file differs after $2" >&2; exit 1; }
   else
-    local n; n="$(find "$remote/tree" -type f | wc -l)"
-    [ "$n" = 2000 ] || { echo "$2: $n files on the server" >&2; exit 1; }
+    local n; n="$(find "$remote/$what" -type f | wc -l)"
+    [ "$n" = "${FILES[$what]}" ] || { echo "$2: $n files on the server" >&2; exit 1; }
   fi
   rm -rf "$remote"
 }
@@ -107,9 +118,11 @@ run_lftp() {
 
 run_ours tree ours_treeonce once; check_and_clear tree ours_treeonce
 for what in big tree; do
-  run_ours "$what" "ours_$what"; check_and_clear "$what" "ours_$what"
   run_curl "$what" "curl_$what"; check_and_clear "$what" "curl_$what"
   run_lftp "$what" "lftp_$what"; check_and_clear "$what" "lftp_$what"
+done
+for what in empty big "${TREES[@]}"; do
+  run_ours "$what" "ours_$what"; check_and_clear "$what" "ours_$what"
 done
 # The whole copier last, in a Wine prefix of its own. Timed from the program's start to its end
 # by itself.
@@ -123,7 +136,7 @@ run_copier() {  # what remote
   t1="$(now)"
   T[copier_$1]="$(elapsed "$t0" "$t1")"
 }
-for what in big tree; do
+for what in empty big "${TREES[@]}"; do
   run_copier "$what" "copier_$what"; check_and_clear "$what" "copier_$what"
 done
 
@@ -152,4 +165,23 @@ crow() {  # label what
 }
 crow "one 256 MiB file" big
 crow "2000 x 4 KiB, 3 levels" tree
+echo
+echo "The whole copier against our client alone on the same work. 'whole': both whole runs;"
+echo "'work': each less its own run of one empty file (program start, login, the copier's window,"
+echo "its end-of-run sound and the driving of its window), which leaves what the work itself costs."
+printf '%-28s %10s %10s %12s %10s %10s %12s %14s\n' "upload" "copier" "ours" "whole ratio" \
+  "copier-0" "ours-0" "work ratio" "copier ms/file"
+vrow() {  # label what
+  local c="${T[copier_$2]}" o="${T[ours_$2]}" c0="${T[copier_empty]}" o0="${T[ours_empty]}"
+  printf '%-28s %10.2f %10.2f %12.2f %10.2f %10.2f %12.2f %14.2f\n' "$1" "$c" "$o" "$(ratio "$c" "$o")" \
+    "$(elapsed "$c0" "$c")" "$(elapsed "$o0" "$o")" \
+    "$(awk -v c="$c" -v c0="$c0" -v o="$o" -v o0="$o0" 'BEGIN { print (c - c0) / (o - o0) }')" \
+    "$(awk -v c="$c" -v c0="$c0" -v n="${FILES[$2]}" 'BEGIN { print (c - c0) * 1000 / n }')"
+}
+printf '%-28s %10.2f %10.2f %12.2f\n' "one empty file" "${T[copier_empty]}" "${T[ours_empty]}" \
+  "$(ratio "${T[copier_empty]}" "${T[ours_empty]}")"
+vrow "one 256 MiB file" big
+vrow "500 x 4 KiB, 3 levels" tree500
+vrow "1000 x 4 KiB, 3 levels" tree1000
+vrow "2000 x 4 KiB, 3 levels" tree
 echo "ours, peak working set: 256 MiB file ${big_peak} KiB, 4 KiB file ${small_peak} KiB"

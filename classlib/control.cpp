@@ -5,6 +5,9 @@
 namespace {
 // Marks the windows whose user data is one of our control objects.
 const wchar_t kControlProp[] = L"TarquenControl";
+// The timer of a control's waiting display change; far from the ids the standard controls use.
+constexpr UINT_PTR kDisplayTimerId = 0x7A51;
+constexpr ULONGLONG kDisplayIntervalMs = 100;
 }  // namespace
 
 std::wstring WindowText(HWND hwnd) {
@@ -34,6 +37,7 @@ TControl::TControl(TForm& parent, const wchar_t* windowClass, const std::wstring
 
 TControl::~TControl() {
   if (handle_) {
+    if (timerSet_) KillTimer(handle_, kDisplayTimerId);
     RemovePropW(handle_, kControlProp);
     SetWindowLongPtrW(handle_, GWLP_USERDATA, 0);
     DestroyWindow(handle_);
@@ -53,4 +57,40 @@ bool TControl::Enabled() const { return IsWindowEnabled(handle_) != FALSE; }
 void TControl::SetEnabled(bool enabled) { EnableWindow(handle_, enabled); }
 bool TControl::Visible() const { return (GetWindowLongPtrW(handle_, GWL_STYLE) & WS_VISIBLE) != 0; }
 void TControl::SetVisible(bool visible) { ShowWindow(handle_, visible ? SW_SHOW : SW_HIDE); }
-void TControl::SetText(const std::wstring& text) { SetWindowTextW(handle_, text.c_str()); }
+void TControl::SetText(const std::wstring& text) {
+  FlushDisplay();
+  SetWindowTextW(handle_, text.c_str());
+}
+
+void TControl::DisplayChanged() {
+  displayPending_ = true;
+  const ULONGLONG now = GetTickCount64();
+  if (now - lastApplied_ >= kDisplayIntervalMs) {
+    FlushDisplay();
+  } else if (!timerSet_) {
+    timerSet_ = SetTimer(handle_, kDisplayTimerId, static_cast<UINT>(lastApplied_ + kDisplayIntervalMs - now),
+                         DisplayTimer) != 0;
+    // Without a timer nothing would show the change later: show it now.
+    if (!timerSet_) FlushDisplay();
+  }
+}
+
+void TControl::FlushDisplay() const {
+  if (timerSet_) {
+    KillTimer(handle_, kDisplayTimerId);
+    timerSet_ = false;
+  }
+  if (!displayPending_) return;
+  displayPending_ = false;
+  lastApplied_ = GetTickCount64();
+  const_cast<TControl*>(this)->ApplyDisplay();
+}
+
+void CALLBACK TControl::DisplayTimer(HWND hwnd, UINT, UINT_PTR id, DWORD) {
+  if (id != kDisplayTimerId) return;
+  if (TControl* control = FromHandle(hwnd)) {
+    control->FlushDisplay();
+  } else {
+    KillTimer(hwnd, id);
+  }
+}

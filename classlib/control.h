@@ -25,7 +25,11 @@ public:
   void SetEnabled(bool enabled);
   bool Visible() const;
   void SetVisible(bool visible);
-  std::wstring Text() const { return WindowText(handle_); }
+  // Both see a waiting display change first, so reads and writes keep their order.
+  std::wstring Text() const {
+    FlushDisplay();
+    return WindowText(handle_);
+  }
   void SetText(const std::wstring& text);
 
   // Opened by a right click on the control.
@@ -39,9 +43,26 @@ public:
   virtual bool ColorStatic(HDC, HBRUSH&) { return false; }
   virtual void DrawItem(const DRAWITEMSTRUCT&) {}
 
+  // Puts a value change that is still waiting (see DisplayChanged) into the window now.
+  void FlushDisplay() const;
+
 protected:
   TControl(TForm& parent, const wchar_t* windowClass, const std::wstring& text, DWORD style, DWORD exStyle = 0);
 
+  // A control whose value may change many times a second (a log, a progress bar) calls this
+  // after each change instead of updating its window: the change goes to the window at once
+  // when the last one went more than an interval ago, otherwise with the others at the end of
+  // that interval, from a timer that any message loop runs. Each window update repaints
+  // synchronously on some platforms; a human sees no difference at ten updates a second.
+  void DisplayChanged();
+  // Writes the waiting change into the window; called by FlushDisplay only.
+  virtual void ApplyDisplay() {}
+
 private:
+  static void CALLBACK DisplayTimer(HWND hwnd, UINT, UINT_PTR id, DWORD);
+
   HWND handle_ = nullptr;
+  mutable bool displayPending_ = false;
+  mutable bool timerSet_ = false;
+  mutable ULONGLONG lastApplied_ = 0;
 };

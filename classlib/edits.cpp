@@ -46,7 +46,13 @@ std::wstring TMemo::TLines::operator[](int index) const {
 }
 
 void TMemo::TLines::Add(const std::wstring& line) {
-  HWND h = memo_.Handle();
+  memo_.pending_ += line;
+  memo_.pending_ += L"\r\n";
+  memo_.DisplayChanged();
+}
+
+void TMemo::ApplyDisplay() {
+  HWND h = Handle();
   int length = GetWindowTextLengthW(h);
   // Every line the memo holds ends in a break, so the next one starts on its own row. The last
   // row is empty exactly when the text is empty or ends in a break; asking for it keeps a long
@@ -54,7 +60,8 @@ void TMemo::TLines::Add(const std::wstring& line) {
   LRESULT lastRow = SendMessageW(h, EM_GETLINECOUNT, 0, 0) - 1;
   LRESULT lastRowStart = SendMessageW(h, EM_LINEINDEX, static_cast<WPARAM>(lastRow), 0);
   bool atRowStart = SendMessageW(h, EM_LINELENGTH, static_cast<WPARAM>(lastRowStart), 0) == 0;
-  std::wstring add = (atRowStart ? L"" : L"\r\n") + line + L"\r\n";
+  std::wstring add = (atRowStart ? L"" : L"\r\n") + pending_;
+  pending_.clear();
   SendMessageW(h, EM_SETSEL, static_cast<WPARAM>(length), static_cast<LPARAM>(length));
   SendMessageW(h, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(add.c_str()));
   SendMessageW(h, EM_SCROLLCARET, 0, 0);

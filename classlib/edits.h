@@ -27,7 +27,8 @@ public:
     explicit TLines(TMemo& memo) : memo_(memo) {}
     int Count() const;
     std::wstring operator[](int index) const;
-    // Appends a line at the end and scrolls it into view.
+    // Appends a line at the end and scrolls it into view. Lines added in quick succession
+    // reach the window together (each window update costs a repaint), in their order.
     void Add(const std::wstring& line);
     void Clear();
 
@@ -35,4 +36,9 @@ public:
     TMemo& memo_;
   };
   TLines Lines() { return TLines(*this); }
+
+private:
+  void ApplyDisplay() override;
+  // Lines added but not yet in the window, each ending in a line break.
+  std::wstring pending_;
 };

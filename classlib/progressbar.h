@@ -1,5 +1,6 @@
 #pragma once
-// Progress bar with a range and a position that stays within it.
+// Progress bar with a range and a position that stays within it. The window follows the
+// values at most ten times a second (each update repaints); the values themselves are exact.
 #include "control.h"
 
 class TProgressBar : public TControl {
@@ -15,7 +16,13 @@ public:
   void SetPosition(int position);
 
 private:
+  void ApplyDisplay() override;
+
   int min_ = 0;
   int max_ = 100;
   int position_ = 0;
+  // What the window shows.
+  int shownMin_ = 0;
+  int shownMax_ = 100;
+  int shownPosition_ = 0;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 #include "application.h"
@@ -182,10 +183,45 @@ TEST(Controls, ProgressPositionStaysWithinTheRange) {
   for (const auto& c : cases) {
     form.Progress.SetPosition(c.set);
     EXPECT_EQ(form.Progress.Position(), c.got) << c.set;
+    form.Progress.FlushDisplay();
     EXPECT_EQ(SendMessageW(form.Progress.Handle(), PBM_GETPOS, 0, 0), c.got) << c.set;
   }
   form.Progress.SetMax(100);  // a smaller range pulls the position in
   EXPECT_EQ(form.Progress.Position(), 100);
+}
+
+// Lets messages run until Done holds or five seconds have passed.
+bool PumpUntil(const std::function<bool()>& done) {
+  const ULONGLONG limit = GetTickCount64() + 5000;
+  while (!done()) {
+    if (GetTickCount64() > limit) return false;
+    Application.ProcessMessages();
+    Sleep(1);
+  }
+  return true;
+}
+
+// A run changes its log and bars far more often than it is worth repainting; the windows
+// catch up by themselves once messages run, with every line in order and the exact values.
+TEST(Controls, ABurstOfChangesReachesTheWindowsByItself) {
+  TTestForm form;
+  form.Show();
+  for (int i = 0; i < 300; ++i) {
+    form.Memo.Lines().Add(L"строка " + std::to_wstring(i));
+    form.Progress.SetRange(0, 1000 + i);
+    form.Progress.SetPosition(i * 3);
+  }
+  form.Progress.SetPosition(0);
+  std::wstring expected;
+  for (int i = 0; i < 300; ++i) expected += L"строка " + std::to_wstring(i) + L"\r\n";
+  EXPECT_TRUE(PumpUntil([&] { return WindowText(form.Memo.Handle()) == expected; }));
+  EXPECT_TRUE(PumpUntil([&] {
+    return SendMessageW(form.Progress.Handle(), PBM_GETRANGE, FALSE, 0) == 1299 &&
+           SendMessageW(form.Progress.Handle(), PBM_GETPOS, 0, 0) == 0;
+  }));
+  // Reading goes through the waiting lines: a line just added is there at once.
+  form.Memo.Lines().Add(L"последняя");
+  EXPECT_EQ(form.Memo.Lines()[300], L"последняя");
 }
 
 TEST(Menus, ItemsRunTheirClickThroughTheirWindow) {
