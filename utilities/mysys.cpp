@@ -83,6 +83,15 @@ std::wstring FullPathName(const std::wstring& path) {
   return full;
 }
 
+bool PathBelowFolder(const std::wstring& folder, const std::wstring& path, std::wstring& relative) {
+  const std::wstring base = EnsureTrailingBackslash(folder);
+  if (base.empty() || path.size() <= base.size()) return false;
+  const int n = static_cast<int>(base.size());
+  if (CompareStringOrdinal(path.c_str(), n, base.c_str(), n, TRUE) != CSTR_EQUAL) return false;
+  relative = path.substr(base.size());
+  return true;
+}
+
 namespace {
 std::wstring CurrentFolder() {
   DWORD n = GetCurrentDirectoryW(0, nullptr);
