@@ -5,6 +5,13 @@
 namespace {
 wchar_t FoldAsciiCase(wchar_t c) { return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c - L'A' + L'a') : c; }
 
+// The same letter in the other case; every other character is its own counterpart.
+wchar_t OtherAsciiCase(wchar_t c) {
+  if (c >= L'A' && c <= L'Z') return static_cast<wchar_t>(c - L'A' + L'a');
+  if (c >= L'a' && c <= L'z') return static_cast<wchar_t>(c - L'a' + L'A');
+  return c;
+}
+
 [[noreturn]] void InvalidMask(const std::wstring& mask, size_t position) {
   throw EMaskException(L"'" + mask + L"' is an invalid mask at (" + std::to_wstring(position) + L")");
 }
@@ -32,10 +39,12 @@ TMask::TMask(const std::wstring& mask) {
       while (i < mask.size() && mask[i] != L']') {
         // A "-" needs a character before it; after one it stands for itself ("[a-]").
         if (mask[i] == L'-' && e.ranges.empty()) InvalidMask(mask, i + 1);
-        Range r{FoldAsciiCase(mask[i]), FoldAsciiCase(mask[i])};
+        // Bounds as written: folding them would move a range over the non-letters between
+        // the two cases ("[0-Z]" would take "_").
+        Range r{mask[i], mask[i]};
         ++i;
         if (i + 1 < mask.size() && mask[i] == L'-' && mask[i + 1] != L']') {
-          r.high = FoldAsciiCase(mask[i + 1]);
+          r.high = mask[i + 1];
           i += 2;
         }
         e.ranges.push_back(r);
@@ -52,13 +61,15 @@ TMask::TMask(const std::wstring& mask) {
 }
 
 bool TMask::MatchOne(const Element& e, wchar_t c) const {
-  c = FoldAsciiCase(c);
   switch (e.kind) {
-    case Element::Literal: return c == e.ch;
+    case Element::Literal: return FoldAsciiCase(c) == e.ch;
     case Element::AnyChar: return true;
     case Element::Set: {
+      // A letter is in the set when either of its cases is.
+      const wchar_t other = OtherAsciiCase(c);
       bool in = false;
-      for (const Range& r : e.ranges) in = in || (c >= r.low && c <= r.high);
+      for (const Range& r : e.ranges)
+        in = in || (c >= r.low && c <= r.high) || (other >= r.low && other <= r.high);
       return in != e.negated;
     }
     case Element::AnyRun: break;

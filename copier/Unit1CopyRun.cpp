@@ -12,7 +12,6 @@
 #include "dialogs.h"
 #include "exceptions.h"
 #include "files.h"
-#include "mystr.h"
 #include "mysys.h"
 #include "mytime.h"
 
@@ -95,7 +94,19 @@ void TForm1::RunCopy(std::wstring& current) {
   DoneBytes = 0;
   LastIconIndex = 0;
   FileList.Clear();
-  FindFiles(Edit2.Text(), RemoveTrailingBackslashes(Edit1.Text()), Edit2.Text() == L"*.*", FileList);
+  // The source as the listing walks it, taken once, before the listing moves the current
+  // folder: each remote name is the listed path relative to this folder, so neither the form
+  // of Edit1's text (doubled "\", ".", "..", a trailing dot, a relative path) nor an edit of it
+  // during the run can give two files one remote name.
+  const std::wstring sourceText = Edit1.Text();
+  const bool wholeTree = Edit2.Text() == L"*.*";
+  const std::wstring listedFolder = RemoveTrailingBackslashes(sourceText);
+  const std::wstring sourceFolder = FullPathName(listedFolder + L"\\");
+  // A text ending with "\" (a drive root among them) leaves the folder's own name out.
+  const std::wstring ownName = wholeTree && !sourceText.empty() && sourceText.back() != L'\\'
+                                   ? ExtractFileName(RemoveTrailingBackslashes(sourceFolder))
+                                   : std::wstring();
+  FindFiles(Edit2.Text(), listedFolder, wholeTree, FileList);
   for (const std::wstring& file : FileList.Strings()) {
     int64_t size = 0;
     if (FindListedFile(file, size)) TotalBytes += size;
@@ -120,21 +131,29 @@ void TForm1::RunCopy(std::wstring& current) {
   StartTime = TimeOfDay();
   Timer1.SetEnabled(true);
 
-  // By index: the list is read afresh each time, and the fields too, so edits made during
-  // the run apply to the files after them.
+  // This file and every one after it stay as they are; the connection stays open.
+  const auto failFile = [this](const std::wstring& local) {
+    ShowMessage(L"Ошибка копирования " + local);
+    AddLogLine(L": ошибка копирования " + local);
+    StopRun();
+  };
+  // By index: the list is read afresh each time, and the destination too, so a new one applies
+  // to the files after it; the source side was taken once, with the listing.
   for (int i = 0; i < FileList.Count(); ++i) {
     const std::wstring local = FileList[i];
     current = local;
     int64_t size = 0;
     if (FindListedFile(local, size)) CurrentFileSize = size;
 
-    const std::wstring source = Edit1.Text();
-    const size_t cut = RemoveTrailingBackslashes(source).size() + 1;
-    std::wstring relative = cut < local.size() ? local.substr(cut) : std::wstring();
+    std::wstring relative;
+    if (!PathBelowFolder(sourceFolder, local, relative)) {
+      // Outside the source folder it has no remote name of its own: neither stored nor
+      // deleted, and the run stops as after a failed store.
+      failFile(local);
+      return;
+    }
     std::wstring destination = ComboBox1.Text();
     if (!destination.empty() && destination != L"/") destination = ExcludeTrailingSlash(destination);
-    const std::wstring ownName =
-        Edit2.Text() == L"*.*" ? GetField(CountFields(source, L'\\'), source, L'\\') : std::wstring();
     relative = ownName + L"/" + relative;
     for (wchar_t& c : relative)
       if (c == L'\\') c = L'/';
@@ -146,10 +165,7 @@ void TForm1::RunCopy(std::wstring& current) {
     const std::wstring remote = MakeRootedPath(destination + L"/" + relative);
     if (!IdFTP1.Connected()) ConnectFtpHost(FtpConfig.ServerAddress);
     if (!UploadFile(local, remote)) {
-      // This file and every one after it stay as they are; the connection stays open.
-      ShowMessage(L"Ошибка копирования " + local);
-      AddLogLine(L": ошибка копирования " + local);
-      StopRun();
+      failFile(local);
       return;
     }
     AddLogLine(L": Скопирован файл " + local);

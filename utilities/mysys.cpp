@@ -74,20 +74,40 @@ void InitProgramDir() {
   ProgramDir = EnsureTrailingBackslash(slash == std::wstring::npos ? std::wstring() : path.substr(0, slash));
 }
 
-namespace {
-std::wstring FullPathOf(const std::wstring& name) {
-  DWORD n = GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
+std::wstring FullPathName(const std::wstring& path) {
+  DWORD n = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  if (n == 0) return std::wstring();
   std::wstring full(n, L'\0');
-  n = GetFullPathNameW(name.c_str(), n, full.data(), nullptr);
+  n = GetFullPathNameW(path.c_str(), n, full.data(), nullptr);
   full.resize(n);
   return full;
+}
+
+bool PathBelowFolder(const std::wstring& folder, const std::wstring& path, std::wstring& relative) {
+  const std::wstring base = EnsureTrailingBackslash(folder);
+  if (base.empty() || path.size() <= base.size()) return false;
+  const int n = static_cast<int>(base.size());
+  if (CompareStringOrdinal(path.c_str(), n, base.c_str(), n, TRUE) != CSTR_EQUAL) return false;
+  relative = path.substr(base.size());
+  return true;
+}
+
+namespace {
+std::wstring CurrentFolder() {
+  DWORD n = GetCurrentDirectoryW(0, nullptr);
+  std::wstring folder(n, L'\0');
+  n = GetCurrentDirectoryW(n, folder.data());
+  folder.resize(n);
+  return folder;
 }
 
 void Search(const std::wstring& mask, std::optional<TMask>& compiled, const std::wstring& folderIn, bool recursive,
             TStringList& list) {
   if (folderIn.empty()) return;
-  std::wstring folder = folderIn.back() == L'\\' ? folderIn : folderIn + L'\\';
-  if (!SetCurrentDirectoryW(folder.c_str())) return;
+  if (!SetCurrentDirectoryW((folderIn.back() == L'\\' ? folderIn : folderIn + L'\\').c_str())) return;
+  // The folder as the file system resolved it: a relative text would name another folder once
+  // a sub-folder is current, and listed paths are full ones.
+  const std::wstring folder = EnsureTrailingBackslash(CurrentFolder());
 
   WIN32_FIND_DATAW fd;
   HANDLE h = FindFirstFileW(L"*.*", &fd);
@@ -98,7 +118,7 @@ void Search(const std::wstring& mask, std::optional<TMask>& compiled, const std:
     if (name == L"." || name == L"..") continue;
     if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
       if (!recursive) continue;
-      Search(mask, compiled, FullPathOf(name), recursive, list);
+      Search(mask, compiled, folder + name, recursive, list);
       if (!SetCurrentDirectoryW(folder.c_str())) throw EInOutError(SystemErrorText(GetLastError()));
     } else {
       bool match = mask == L"*.*";
@@ -107,7 +127,7 @@ void Search(const std::wstring& mask, std::optional<TMask>& compiled, const std:
         if (!compiled) compiled.emplace(mask);
         match = compiled->Matches(name);
       }
-      if (match) list.Add(FullPathOf(name));
+      if (match) list.Add(folder + name);
     }
   } while (FindNextFileW(h, &fd));
 }

@@ -22,6 +22,12 @@ std::wstring ExtractFilePath(const std::wstring& fileName);
 // The name part of a path: after its last "\" or ":".
 std::wstring ExtractFileName(const std::wstring& fileName);
 
+// Path expanded against the current folder as the file system resolves it (".", "..", doubled
+// "\" and trailing dots and blanks of a name dropped); empty when it cannot be expanded.
+std::wstring FullPathName(const std::wstring& path);
+// True when Path lies inside Folder (a full path), compared without regard to case as the file
+// system compares names; Relative := what follows Folder and its backslash.
+bool PathBelowFolder(const std::wstring& folder, const std::wstring& path, std::wstring& relative);
 // Appends to List the full paths of Folder's files whose names match Mask ("*.*": every file),
 // depth first when Recursive. Leaves the current folder at Folder.
 void FindFiles(const std::wstring& mask, const std::wstring& folder, bool recursive, TStringList& list);

@@ -24,6 +24,24 @@ TEST(TMask, MatchesWholeNamesByTheMaskRules) {
                                                          << " name " << testing::PrintToString(std::wstring(c.name));
 }
 
+// Range bounds stand as written; only a letter also matches through its other case.
+TEST(TMask, RangesCompareOnlyLettersWithoutCase) {
+  const struct {
+    const wchar_t* mask;
+    const wchar_t* name;
+    bool matches;
+  } cases[] = {
+      {L"[0-Z]", L"_", false}, {L"[0-Z]", L"[", false}, {L"[0-Z]", L"5", true},  {L"[0-Z]", L"z", true},
+      {L"[A-~]", L"[", true},  {L"[A-~]", L"_", true},  {L"[A-~]", L"b", true},  {L"[A-~]", L"@", false},
+      {L"[!0-Z]", L"_", true}, {L"[!A-~]", L"[", false}, {L"[Z-a]", L"_", true}, {L"[Z-a]", L"A", true},
+      {L"[Z-a]", L"z", true},  {L"[Z-a]", L"b", false}, {L"[A-C]", L"b", true},  {L"[_]", L"_", true},
+      {L"[#-/]", L"+", true},  {L"[#-/]", L"0", false}, {L"x[0-9]", L"X7", true}, {L"[Ё-Я]", L"ж", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(TMask(c.mask).Matches(c.name), c.matches) << "mask " << testing::PrintToString(std::wstring(c.mask))
+                                                         << " name " << testing::PrintToString(std::wstring(c.name));
+}
+
 TEST(TMask, MalformedMasksRaiseWithThePosition) {
   const struct {
     const wchar_t* mask;

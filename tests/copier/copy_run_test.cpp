@@ -412,6 +412,83 @@ TEST_F(CopyRunServerTest, MovingDeletesExactlyTheStoredFiles) {
   EXPECT_FALSE(FileExists(dir.Path() + L"\\src\\later.txt"));
 }
 
+// Moving from a source text that is not written the way the file system lists the folder:
+// every file still lands under its own name (names cut by the text's length would make
+// a.txt and b.txt one file, stored twice and deleted twice).
+TEST_F(CopyRunServerTest, MovingFromAnyFormOfTheSourceTextKeepsEveryName) {
+  const std::vector<TreeFile> tree = {{L"a.txt", "first a"},
+                                      {L"b.txt", "then b"},
+                                      {L"sub\\c.txt", "c below"},
+                                      {L"sub\\d.txt", "d below"},
+                                      {L"Фото\\снимок.jpg", "jpeg"}};
+  const std::wstring base = dir.Path();
+  dir.Folder(L"other");
+  const struct {
+    const char* name;
+    std::wstring current, source;
+    bool editDuringRun;
+  } rows[] = {
+      {"doubled backslash", L"", base + L"\\\\src", false},
+      {"trailing dot", L"", base + L"\\src.", false},
+      {"dot folder", L"", base + L"\\.\\src", false},
+      {"dot-dot", L"", base + L"\\other\\..\\src", false},
+      {"dot-dot at the end", L"", base + L"\\src\\sub\\..", false},
+      {"relative", base, L"src", false},
+      {"relative with dot-dot", base + L"\\other", L"..\\src", false},
+      {"edited during the run", L"", base + L"\\src", true},
+  };
+  form2->CheckBox2.SetChecked(true);  // moving, asked no more
+  for (const auto& r : rows) {
+    for (const TreeFile& f : tree) dir.File(L"src\\" + f.path, f.bytes);
+    const std::wstring row = Utf8ToWide(r.name);
+    Source(r.source, L"*.*", L"/" + own + L"/" + row);
+    if (!r.current.empty()) SetCurrentDirectoryW(r.current.c_str());
+    if (r.editDuringRun) {
+      // Delivered at the run's first pass through the message queue, after the listing:
+      // the whole text becomes "x".
+      PostMessageW(form->Edit1.Handle(), EM_SETSEL, 0, -1);
+      PostMessageW(form->Edit1.Handle(), WM_CHAR, L'x', 0);
+    }
+    dialogs.asked.clear();
+    form->Memo1.Lines().Clear();
+    form->Button2Click();
+    EXPECT_TRUE(dialogs.asked.empty()) << r.name;
+    if (r.editDuringRun) {
+      EXPECT_EQ(form->Edit1.Text(), L"x") << r.name;
+    }
+    ASSERT_EQ(FileList.Count(), static_cast<int>(tree.size())) << r.name;
+    ExpectFileLog(1);
+    size_t onServer = 0;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(OnServer(row)))
+      if (e.is_regular_file()) ++onServer;
+    EXPECT_EQ(onServer, tree.size()) << r.name;
+    for (const TreeFile& f : tree) {
+      EXPECT_TRUE(ReadFileBytes(OnServer(row + L"\\src\\" + f.path)) == f.bytes) << r.name << " " << WideToUtf8(f.path);
+      EXPECT_FALSE(FileExists(base + L"\\src\\" + f.path)) << r.name << " " << WideToUtf8(f.path);
+    }
+    ExpectIdle();
+  }
+}
+
+// A source text the file system resolves to a form the listing does not give back (a long-path
+// prefix: the listed paths come without it): no listed file lies below the folder, so none is
+// stored or deleted, and the first one stops the run as a failed store does.
+TEST_F(CopyRunServerTest, ListedFileOutsideTheSourceFolderStopsTheRun) {
+  for (const TreeFile& f : Tree()) dir.File(L"src\\" + f.path, f.bytes);
+  Source(L"\\\\?\\" + dir.Path() + L"\\src", L"*.*", L"/" + own);
+  form2->CheckBox2.SetChecked(true);
+  form->Button2Click();
+  ASSERT_EQ(FileList.Count(), static_cast<int>(Tree().size()));
+  const std::wstring first = FileList[0];
+  EXPECT_EQ(first.rfind(dir.Path(), 0), 0u) << WideToUtf8(first);
+  EXPECT_EQ(Messages(), std::vector<std::wstring>{L"Ошибка копирования " + first});
+  ExpectLog({L": +Установлена связь с сервером", L": ошибка копирования " + first});
+  for (const TreeFile& f : Tree()) EXPECT_TRUE(FileExists(dir.Path() + L"\\src\\" + f.path)) << WideToUtf8(f.path);
+  EXPECT_TRUE(std::filesystem::is_directory(info.root + L"\\" + own));  // the destination was made
+  EXPECT_TRUE(std::filesystem::is_empty(info.root + L"\\" + own));
+  ExpectIdle();
+}
+
 TEST_F(CopyRunServerTest, PatternTakesTheFolderOwnMatchingFilesOnly) {
   dir.File(L"src\\a.jpg", "a");
   dir.File(L"src\\b.jpg", "bb");

@@ -95,6 +95,37 @@ TEST_F(FindFilesTest, LeavesTheSearchedFolderCurrent) {
   EXPECT_EQ(EnsureTrailingBackslash(CurrentFolder()), dir.Path() + L"\\");
 }
 
+// A relative folder gives the same full paths as its absolute one, also after a sub-folder,
+// and the searched folder is current afterwards. The decoy old\top makes a re-entry of "top"
+// from inside old succeed at the wrong place.
+TEST_F(FindFilesTest, RelativeFolderListsFullPathsAndReturnsToTheSearchedFolder) {
+  const std::wstring top = dir.Folder(L"top");
+  dir.File(L"top\\a.txt", "a");
+  dir.File(L"top\\old\\top\\z.txt", "decoy");
+  dir.File(L"top\\second\\c.txt", "c");
+  dir.File(L"top\\z.txt", "z");
+  dir.Folder(L"other");
+  std::vector<std::wstring> expected;
+  ExpectedWalk(top, expected);
+  const struct {
+    const wchar_t *current, *folder;
+  } cases[] = {
+      {L"", L"top"},  {L"", L"top\\"},         {L"", L".\\top\\."}, {L"other", L"..\\top"},
+      {L"top", L"."}, {L"top\\old", L".."}, {L"", L"top\\\\"},
+  };
+  for (const auto& c : cases) {
+    SetCurrentDirectoryW((dir.Path() + L"\\" + c.current).c_str());
+    TStringList list;
+    try {
+      FindFiles(L"*.*", c.folder, true, list);
+    } catch (const EInOutError& e) {
+      ADD_FAILURE() << testing::PrintToString(std::wstring(c.folder)) << ": " << testing::PrintToString(e.Message());
+    }
+    EXPECT_EQ(list.Strings(), expected) << testing::PrintToString(std::wstring(c.folder));
+    EXPECT_EQ(EnsureTrailingBackslash(CurrentFolder()), top + L"\\") << testing::PrintToString(std::wstring(c.folder));
+  }
+}
+
 TEST_F(FindFilesTest, EmptyOrMissingFolderChangesNothing) {
   std::wstring old = dir.Folder(L"old");
   SetCurrentDirectoryW(old.c_str());

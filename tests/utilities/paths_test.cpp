@@ -62,6 +62,33 @@ TEST(Names, RemoveQuotesTakesEveryQuote) {
   EXPECT_EQ(RemoveQuotes(L"\"\""), L"");
 }
 
+TEST(PathBelowFolder, TakesOnlyPathsInsideTheFolderWhateverTheirCase) {
+  const struct {
+    const wchar_t *folder, *path;
+    bool below;
+    const wchar_t* relative;
+  } cases[] = {
+      {L"C:\\a\\src", L"C:\\a\\src\\x.txt", true, L"x.txt"},
+      {L"C:\\a\\src\\", L"C:\\a\\src\\sub\\x.txt", true, L"sub\\x.txt"},
+      {L"C:\\a\\src", L"c:\\A\\SRC\\Sub\\x.txt", true, L"Sub\\x.txt"},
+      {L"C:\\Фото", L"C:\\фОТО\\Отчёт.txt", true, L"Отчёт.txt"},
+      {L"C:\\", L"C:\\x.txt", true, L"x.txt"},
+      {L"C:\\a\\src", L"C:\\a\\src2\\x.txt", false, L""},
+      {L"C:\\a\\src", L"C:\\a\\srcx.txt", false, L""},
+      {L"C:\\a\\src", L"C:\\a\\src", false, L""},
+      {L"C:\\a\\src", L"C:\\a\\src\\", false, L""},
+      {L"C:\\a\\src", L"C:\\a\\x.txt", false, L""},
+      {L"C:\\a\\src", L"D:\\a\\src\\x.txt", false, L""},
+      {L"\\\\?\\C:\\a\\src\\", L"C:\\a\\src\\x.txt", false, L""},
+      {L"", L"x.txt", false, L""},
+  };
+  for (const auto& c : cases) {
+    std::wstring relative;
+    EXPECT_EQ(PathBelowFolder(c.folder, c.path, relative), c.below) << c.folder << L" " << c.path;
+    EXPECT_EQ(relative, c.relative) << c.folder << L" " << c.path;
+  }
+}
+
 TEST(ProgramDirectory, IsTheModuleFolderWithOneBackslash) {
   InitProgramDir();
   wchar_t path[MAX_PATH];
