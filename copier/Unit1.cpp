@@ -39,6 +39,14 @@ TForm1::TForm1(const TStartInfo& start) : TForm(kDesignCaption, kClientWidth, kC
   MainMenu1.Add(N5);
   MainMenu1.Add(N7);
   SetMenu(MainMenu1);
+  N2.OnClick = [this] { N2Click(); };
+  N3.OnClick = [this] { N3Click(); };
+  N4.OnClick = [this] { N4Click(); };
+  N10.OnClick = [this] { N10Click(); };
+  N8.OnClick = [this] { N8Click(); };
+  N9.OnClick = [this] { N9Click(); };
+  SpeedButton2.OnClick = [this] { SpeedButton2Click(); };
+  SpeedButton3.OnClick = [this] { SpeedButton3Click(); };
 
   Edit6.SetPasswordChar(L'*');
   CheckBox2.SetChecked(true);

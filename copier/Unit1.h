@@ -112,6 +112,16 @@ public:
   void Button4Click();
   void JvTrayIcon1Click();
 
+  // The main menu's commands (all but the destination editor) and the source pickers.
+  void N2Click();
+  void N3Click();
+  void N4Click();
+  void N10Click();
+  void N8Click();
+  void N9Click();
+  void SpeedButton2Click();
+  void SpeedButton3Click();
+
   // FTP routines of the copy run, over IdFTP1.
   // A fresh connection to Address, logged in; an open one is aborted and quit first.
   bool ConnectFtpHost(const std::wstring& address);

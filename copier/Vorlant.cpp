@@ -7,6 +7,7 @@
 #include "Unit3.h"
 #include "Unit4.h"
 #include "Unit5.h"
+#include "Unit6.h"
 #include "application.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
@@ -21,6 +22,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   Form4 = &form4;
   TForm5 form5;
   Form5 = &form5;
+  TForm6 form6;
+  Form6 = &form6;
   Application.Run(form1);
   return 0;
 }
