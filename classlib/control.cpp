@@ -54,3 +54,8 @@ void TControl::SetEnabled(bool enabled) { EnableWindow(handle_, enabled); }
 bool TControl::Visible() const { return (GetWindowLongPtrW(handle_, GWL_STYLE) & WS_VISIBLE) != 0; }
 void TControl::SetVisible(bool visible) { ShowWindow(handle_, visible ? SW_SHOW : SW_HIDE); }
 void TControl::SetText(const std::wstring& text) { SetWindowTextW(handle_, text.c_str()); }
+
+void TControl::SetTabStop(bool tabStop) {
+  LONG_PTR style = GetWindowLongPtrW(handle_, GWL_STYLE);
+  SetWindowLongPtrW(handle_, GWL_STYLE, tabStop ? style | WS_TABSTOP : style & ~static_cast<LONG_PTR>(WS_TABSTOP));
+}

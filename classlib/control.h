@@ -27,6 +27,8 @@ public:
   void SetVisible(bool visible);
   std::wstring Text() const { return WindowText(handle_); }
   void SetText(const std::wstring& text);
+  // Whether Tab stops at the control.
+  void SetTabStop(bool tabStop);
 
   // Opened by a right click on the control.
   TPopupMenu* PopupMenu = nullptr;
