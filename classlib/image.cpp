@@ -45,5 +45,13 @@ HICON AssociatedIcon(const std::wstring& fileName) {
   std::vector<wchar_t> buffer(std::max<size_t>(MAX_PATH, fileName.size() + 1), L'\0');
   std::copy(fileName.begin(), fileName.end(), buffer.begin());
   WORD index = 0;
-  return ExtractAssociatedIconW(GetModuleHandleW(nullptr), buffer.data(), &index);
+  HICON icon = ExtractAssociatedIconW(GetModuleHandleW(nullptr), buffer.data(), &index);
+  if (reinterpret_cast<UINT_PTR>(icon) > 1) return icon;
+  // Wine's icon extraction reports a file without icons as an error rather than as 1, so its
+  // ExtractAssociatedIconW never tries the associated program: try it here, as Windows does.
+  wchar_t program[MAX_PATH] = L"";
+  if (reinterpret_cast<INT_PTR>(FindExecutableW(fileName.c_str(), nullptr, program)) <= 32 || !program[0])
+    return nullptr;
+  icon = ExtractIconW(GetModuleHandleW(nullptr), program, 0);
+  return reinterpret_cast<UINT_PTR>(icon) > 1 ? icon : nullptr;
 }
