@@ -195,6 +195,25 @@ TEST_F(ItemEditorTest, CancelWritesNothingAndKeepsTheFields) {
   EXPECT_EQ(form1->ListBox1.ItemIndex(), 0);
 }
 
+TEST_F(ItemEditorTest, WindowsHaveTheirCaptionsSizesBordersAndMenu) {
+  Start();
+  EXPECT_EQ(form1->Caption(), L"Редактор SendTo");
+  EXPECT_EQ(form1->ClientSize().cx, 543);
+  EXPECT_EQ(form1->ClientSize().cy, 524);
+  EXPECT_EQ(form3->Caption(), L"Изменение или создание пункта меню");
+  EXPECT_EQ(form3->ClientSize().cx, 591);
+  EXPECT_EQ(form3->ClientSize().cy, 174);
+  // A dialog's border: the close box only, and the "..." button is no tab stop.
+  EXPECT_EQ(GetWindowLongPtrW(form3->Handle(), GWL_STYLE) & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME), 0);
+  EXPECT_EQ(GetWindowLongPtrW(form3->SpeedButton1.Handle(), GWL_STYLE) & WS_TABSTOP, 0);
+  EXPECT_EQ(GetWindowLongPtrW(form3->Edit1.Handle(), GWL_STYLE) & WS_TABSTOP, WS_TABSTOP);
+  EXPECT_EQ(form1->ListBox1.PopupMenu, &form1->PopupMenu1);
+  std::vector<std::wstring> items;
+  for (int i = 0; i < GetMenuItemCount(form1->PopupMenu1.Handle()); ++i)
+    items.push_back(TMenuItem::FromMenu(form1->PopupMenu1.Handle(), i)->Caption());
+  EXPECT_EQ(items, (std::vector<std::wstring>{L"Удалить", L"Изменить", L"Создать", L"-", L"Запустить"}));
+}
+
 TEST_F(ItemEditorTest, TargetPickerSetsTheTargetOnlyWhenAFileIsChosen) {
   Start();
   form3->Edit2.SetText(L"C:\\was.exe");
