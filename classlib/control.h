@@ -31,6 +31,8 @@ public:
     return WindowText(handle_);
   }
   void SetText(const std::wstring& text);
+  // Whether Tab stops at the control.
+  void SetTabStop(bool tabStop);
 
   // Opened by a right click on the control.
   TPopupMenu* PopupMenu = nullptr;

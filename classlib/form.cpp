@@ -84,6 +84,16 @@ void TForm::SetMenu(TMainMenu& menu) {
   SetClientSize(size.cx, size.cy);
 }
 
+void TForm::SetDialogBorder() {
+  SIZE size = ClientSize();
+  LONG_PTR style = GetWindowLongPtrW(handle_, GWL_STYLE);
+  SetWindowLongPtrW(handle_, GWL_STYLE, style & ~static_cast<LONG_PTR>(WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME));
+  SetWindowLongPtrW(handle_, GWL_EXSTYLE, GetWindowLongPtrW(handle_, GWL_EXSTYLE) | WS_EX_DLGMODALFRAME);
+  // The new frame takes effect only once the window is told of it.
+  SetWindowPos(handle_, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  SetClientSize(size.cx, size.cy);
+}
+
 LRESULT CALLBACK TForm::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_NCCREATE) {
     // The object pointer rides on the window from its first message on.

@@ -26,6 +26,8 @@ public:
   void SetClientSize(int width, int height);
   SIZE ClientSize() const;
   void SetMenu(TMainMenu& menu);
+  // A dialog's border: fixed size, caption with the close box only; the client size is kept.
+  void SetDialogBorder();
 
   // The window-close request (close box, Alt+F4, system menu). Unset: the window hides.
   std::function<void()> OnClose;

@@ -248,11 +248,15 @@ std::wstring GetProgramFilesFolder() {
 }
 
 void CreateShortcut(const std::wstring& linkFile, const std::wstring& params, const std::wstring& target) {
+  WriteShortcut(linkFile, params, target);
+}
+
+bool WriteShortcut(const std::wstring& linkFile, const std::wstring& params, const std::wstring& target) {
   ShellLinkObject shell;
   shell.Link()->SetArguments(params.c_str());
   shell.Link()->SetPath(target.c_str());
   shell.Link()->SetWorkingDirectory(ExtractFilePath(target).c_str());
-  shell.File()->Save(linkFile.c_str(), FALSE);
+  return SUCCEEDED(shell.File()->Save(linkFile.c_str(), FALSE));
 }
 
 void CreateDesktopShortcut(const std::wstring& linkName, const std::wstring& params, const std::wstring& target) {

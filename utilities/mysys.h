@@ -68,6 +68,8 @@ std::wstring GetProgramFilesFolder();
 // arguments and Target's folder as its working folder. Silent when the file cannot be saved;
 // COM must be initialised by the caller (EOleSysError otherwise).
 void CreateShortcut(const std::wstring& linkFile, const std::wstring& params, const std::wstring& target);
+// CreateShortcut that tells whether the shell link object saved the file.
+bool WriteShortcut(const std::wstring& linkFile, const std::wstring& params, const std::wstring& target);
 // Puts LinkName (a bare file name) on the all-users desktop, or on the user's own when that
 // cannot be written; writes nothing when the user's desktop already holds that name.
 void CreateDesktopShortcut(const std::wstring& linkName, const std::wstring& params, const std::wstring& target);

@@ -1,0 +1,144 @@
+// The item editor of the Send-To editor.
+#include "Unit3.h"
+
+#include <string>
+#include <vector>
+
+#include "Unit1.h"
+#include "dialogs.h"
+#include "files.h"
+#include "mysys.h"
+
+TForm3* Form3 = nullptr;
+
+namespace {
+constexpr int kClientWidth = 591;
+constexpr int kClientHeight = 174;
+
+// Why Name cannot become a shortcut file in Folder; an empty text when it can. Tested before
+// anything is removed, so a name the file system would refuse never costs the entry it changes.
+std::wstring NameRefusal(const std::wstring& name, const std::wstring& folder) {
+  for (wchar_t c : name) {
+    if (c < L' ' || std::wstring_view(L"\\/:*?\"<>|").find(c) != std::wstring_view::npos)
+      return L"Название пункта меню не может содержать знаки \\ / : * ? \" < > |";
+  }
+  if (folder.empty()) return L"Не найдена папка SendTo";
+  if (!IsExistingFolder(folder)) return L"Нет папки SendTo - " + folder;
+  // A name within a folder holds at most 255 characters; a whole path fewer than MAX_PATH.
+  std::wstring fileName = name + L".lnk";
+  if (fileName.size() > 255 || folder.size() + fileName.size() >= MAX_PATH)
+    return L"Слишком длинное \"Название пункта меню\"";
+  return {};
+}
+
+// A file as it stood before the save touched it, so that a failed write can put it back.
+struct TKeptFile {
+  std::wstring Path;
+  DWORD Attributes = 0;
+  std::string Bytes;
+};
+
+// Adds Path to Kept when it is a file; false when it is one that cannot be read.
+bool KeepFile(const std::wstring& path, std::vector<TKeptFile>& kept) {
+  if (path.empty() || !IsExistingFile(path)) return true;
+  TKeptFile file{path, GetFileAttributesW(path.c_str()), {}};
+  if (ReadFileStart(path, SIZE_MAX, FileAccess::Read, file.Bytes) != ReadOutcome::Read) return false;
+  kept.push_back(std::move(file));
+  return true;
+}
+
+void PutBack(const std::vector<TKeptFile>& kept) {
+  for (const TKeptFile& file : kept) {
+    // The same file may be kept twice (a change that keeps the name) and is read-only the second time.
+    SetFileAttributesW(file.Path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    RewriteFile(file.Path, file.Bytes);
+    SetFileAttributesW(file.Path.c_str(), file.Attributes);
+  }
+}
+}  // namespace
+
+TForm3::TForm3() : TForm(L"Изменение или создание пункта меню", kClientWidth, kClientHeight) {
+  SetDialogBorder();
+  SpeedButton1.SetTabStop(false);
+  Layout();
+
+  SpeedButton1.OnClick = [this] { SpeedButton1Click(); };
+  Button1.OnClick = [this] { Button1Click(); };
+  Button2.OnClick = [this] { Button2Click(); };
+  // No OnClose: the close box hides the editor, as "Отменить" does.
+
+  FormCreate();
+}
+
+// Every position of the window in one place.
+void TForm3::Layout() {
+  Label1.SetBounds(16, 20, 150, 17);
+  Edit1.SetBounds(170, 16, 405, 23);
+  Label2.SetBounds(16, 56, 150, 17);
+  Edit2.SetBounds(170, 52, 375, 23);
+  SpeedButton1.SetBounds(550, 52, 25, 23);
+  Label3.SetBounds(16, 92, 150, 17);
+  Edit3.SetBounds(170, 88, 250, 23);
+  Button1.SetBounds(170, 132, 120, 27);
+  Button2.SetBounds(300, 132, 120, 27);
+}
+
+void TForm3::FormCreate() {
+  Edit1.SetText(L"");
+  Edit2.SetText(L"");
+  Edit3.SetText(L"");
+}
+
+void TForm3::SpeedButton1Click() {
+  if (OpenDialog1.Execute()) Edit2.SetText(OpenDialog1.FileName);
+}
+
+void TForm3::Button1Click() {
+  // The texts are used as typed: blanks are not trimmed.
+  const std::wstring name = Edit1.Text();
+  const std::wstring target = Edit2.Text();
+  const std::wstring params = Edit3.Text();
+  if (name.empty()) {
+    ShowMessage(L"Должно быть указано \"Название пункта меню\"");
+    return;
+  }
+  if (target.empty()) {
+    ShowMessage(L"Должен быть указан \"Файл запуска\"");
+    return;
+  }
+  const std::wstring folder = GetSendToFolder();
+  std::wstring refusal = NameRefusal(name, folder);
+  if (!refusal.empty()) {
+    ShowMessage(refusal);
+    return;
+  }
+  const std::wstring linkFile = folder + name + L".lnk";
+
+  // The entry being changed goes before the new file is written, and a file of the new name is
+  // replaced; both are kept in memory until the new shortcut stands.
+  std::vector<TKeptFile> kept;
+  for (const std::wstring& path : {EditedItemPath, linkFile}) {
+    if (!KeepFile(path, kept)) {
+      ShowMessage(L"Не удается прочитать ярлык - " + path + L"\nПункт меню не изменен");
+      return;
+    }
+  }
+  bool written = false;
+  try {
+    if (!EditedItemPath.empty()) ForceDeleteFile(EditedItemPath);
+    written = WriteShortcut(linkFile, params, target) && IsExistingFile(linkFile);
+  } catch (...) {
+    PutBack(kept);
+    throw;
+  }
+  if (!written) {
+    ForceDeleteFile(linkFile);
+    PutBack(kept);
+    ShowMessage(L"Не удалось записать ярлык - " + linkFile + L"\nПункт меню не изменен");
+    return;
+  }
+  Hide();
+  FillSendToList();
+}
+
+void TForm3::Button2Click() { Hide(); }

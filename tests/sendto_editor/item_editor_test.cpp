@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "codepage.h"
+#include "sendto_fixture.h"
+
+namespace {
+class ItemEditorTest : public SendToTest {
+protected:
+  // "Изменить" on Name, then the editor's fields as given and "Сохранить ".
+  void Change(const std::wstring& name, const std::wstring& newName, const std::wstring& target,
+              const std::wstring& params) {
+    Select(name);
+    form1->MenuItem2Click();
+    Save(newName, target, params);
+  }
+  void Save(const std::wstring& name, const std::wstring& target, const std::wstring& params) {
+    form3->Edit1.SetText(name);
+    form3->Edit2.SetText(target);
+    form3->Edit3.SetText(params);
+    form3->Button1.Click();
+  }
+  std::vector<std::wstring> SortedListed() const {
+    std::vector<std::wstring> names = Listed();
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  // The last message of the plain message box, empty when none was shown.
+  std::wstring LastMessage() const {
+    if (dialogs.asked.empty()) return {};
+    EXPECT_EQ(dialogs.asked.back().kind, DialogRequest::Message);
+    return dialogs.asked.back().text;
+  }
+};
+
+TEST_F(ItemEditorTest, EmptyNameOrTargetIsRefusedAndNothingChanges) {
+  const std::wstring link = MakeEntry(L"Архив", dir.Path(), L"-a");
+  const std::string before = ReadFileBytes(link);
+  Start();
+  struct Case {
+    std::wstring name, target, message;
+  } cases[] = {
+      {L"", L"", L"Должно быть указано \"Название пункта меню\""},
+      {L"", L"C:\\x.exe", L"Должно быть указано \"Название пункта меню\""},
+      {L"Архив", L"", L"Должен быть указан \"Файл запуска\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(WideToUtf8(c.message));
+    dialogs.asked.clear();
+    Change(L"Архив", c.name, c.target, L"-b");
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_EQ(LastMessage(), c.message);
+    EXPECT_TRUE(form3->Visible());
+    EXPECT_EQ(ReadFileBytes(link), before);
+    EXPECT_EQ(SortedListed(), (std::vector<std::wstring>{L"Архив"}));
+  }
+}
+
+TEST_F(ItemEditorTest, ChangeKeepingTheNameRewritesItsOneReadOnlyFile) {
+  const std::wstring link = MakeEntry(L"Архив", dir.Path(), L"-a");
+  MakeEntry(L"Другой", dir.Path());
+  SetFileAttributesW(link.c_str(), FILE_ATTRIBUTE_READONLY);
+  const std::wstring tools = dir.Folder(L"tools");
+  Start();
+
+  Change(L"Архив", L"Архив", tools + L"\\up.exe", L"/s \"C:\\a b\"");
+  EXPECT_TRUE(dialogs.asked.empty());
+  EXPECT_EQ(Read(link), std::make_pair(tools + L"\\up.exe", std::wstring(L"/s \"C:\\a b\"")));
+  EXPECT_FALSE(form3->Visible());
+  EXPECT_EQ(SortedListed(), (std::vector<std::wstring>{L"Архив", L"Другой"}));
+  ExpectNoDetails();
+  // The path kept, ready for another change.
+  EXPECT_EQ(EditedItemPath, link);
+}
+
+TEST_F(ItemEditorTest, ChangeWithANewNameLeavesOnlyTheNewFile) {
+  const std::wstring old = MakeEntry(L"Старое", dir.Path(), L"-a");
+  Start();
+  Change(L"Старое", L"Новое имя", dir.Path(), L"-b");
+  EXPECT_TRUE(dialogs.asked.empty());
+  EXPECT_FALSE(FileExists(old));
+  EXPECT_EQ(Read(Entry(L"Новое имя")), std::make_pair(dir.Path(), std::wstring(L"-b")));
+  EXPECT_EQ(Listed(), (std::vector<std::wstring>{L"Новое имя"}));
+}
+
+TEST_F(ItemEditorTest, CreateWritesTheEntryAsTypedAndReplacesOneOfTheSameName) {
+  const std::wstring existing = MakeEntry(L"Архив", dir.Path(), L"-old");
+  const std::wstring tools = dir.Folder(L"tools");
+  Start();
+  struct Case {
+    std::wstring name, target, params;
+  } cases[] = {
+      {L"Архив", tools + L"\\new.exe", L"-new"},  // over the existing entry
+      {L"Новый", tools + L"\\b.exe", L""},
+      {L"  ", L" ", L" "},  // blanks pass the checks and are used as typed
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(WideToUtf8(c.name));
+    form1->MenuItem3Click();
+    Save(c.name, c.target, c.params);
+    EXPECT_TRUE(dialogs.asked.empty());
+    EXPECT_FALSE(form3->Visible());
+    ASSERT_TRUE(FileExists(Entry(c.name)));
+    EXPECT_EQ(Read(Entry(c.name)).second, c.params);
+  }
+  EXPECT_EQ(Read(existing).first, tools + L"\\new.exe");
+  EXPECT_EQ(SortedListed(), (std::vector<std::wstring>{L"  ", L"Архив", L"Новый"}));
+}
+
+TEST_F(ItemEditorTest, ANameThatCannotBeAFileIsRefusedBeforeTheEntryIsTouched) {
+  const std::wstring link = MakeEntry(L"Архив", dir.Path(), L"-a");
+  SetFileAttributesW(link.c_str(), FILE_ATTRIBUTE_READONLY);
+  const std::string before = ReadFileBytes(link);
+  const std::wstring badChars = L"Название пункта меню не может содержать знаки \\ / : * ? \" < > |";
+  Start();
+  struct Case {
+    std::wstring name, message;
+  } cases[] = {
+      {L"a\\b", badChars}, {L"a/b", badChars}, {L"C:b", badChars}, {L"a*", badChars},
+      {L"a?", badChars},   {L"\"a\"", badChars}, {L"<a", badChars}, {L"a>", badChars},
+      {L"a|b", badChars},  {L"a\tb", badChars},
+      {std::wstring(MAX_PATH - sendTo.size() - 5, L'я'), L"Слишком длинное \"Название пункта меню\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(WideToUtf8(c.name));
+    dialogs.asked.clear();
+    Change(L"Архив", c.name, dir.Path(), L"-b");
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_EQ(LastMessage(), c.message);
+    EXPECT_TRUE(form3->Visible());
+    EXPECT_EQ(ReadFileBytes(link), before);
+    EXPECT_EQ(Listed(), (std::vector<std::wstring>{L"Архив"}));
+  }
+  // The longest name the folder takes is written (in ASCII: Linux counts a name's bytes).
+  dialogs.asked.clear();
+  std::wstring longest(MAX_PATH - sendTo.size() - 6, L'a');
+  Change(L"Архив", longest, dir.Path(), L"-b");
+  EXPECT_TRUE(dialogs.asked.empty());
+  EXPECT_TRUE(FileExists(Entry(longest)));
+  EXPECT_FALSE(FileExists(link));
+}
+
+TEST_F(ItemEditorTest, AMissingSendToFolderIsRefusedBeforeTheEntryIsTouched) {
+  const std::wstring link = MakeEntry(L"Архив", dir.Path(), L"-a");
+  const std::string before = ReadFileBytes(link);
+  Start();
+  Select(L"Архив");
+  form1->MenuItem2Click();
+  struct Case {
+    std::wstring folder, message;
+  } cases[] = {
+      {L"", L"Не найдена папка SendTo"},
+      {dir.Path() + L"\\gone", L"Нет папки SendTo - " + dir.Path() + L"\\gone\\"},
+  };
+  for (const Case& c : cases) {
+    dialogs.asked.clear();
+    PointSendToAt(c.folder);
+    Save(L"Новое", dir.Path(), L"-b");
+    EXPECT_EQ(LastMessage(), c.message);
+    EXPECT_EQ(ReadFileBytes(link), before);
+  }
+}
+
+TEST_F(ItemEditorTest, AFailedWritePutsTheOldEntryBack) {
+  const std::wstring link = MakeEntry(L"Архив", dir.Path(), L"-a");
+  SetFileAttributesW(link.c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
+  const DWORD attributes = GetFileAttributesW(link.c_str());
+  const std::string before = ReadFileBytes(link);
+  // A folder holds the new name: the name passes every check, but no file can be written there.
+  dir.Folder(L"SendTo\\Занято.lnk");
+  Start();
+
+  Change(L"Архив", L"Занято", dir.Path(), L"-b");
+  EXPECT_EQ(LastMessage(), L"Не удалось записать ярлык - " + Entry(L"Занято") + L"\nПункт меню не изменен");
+  EXPECT_TRUE(form3->Visible());
+  EXPECT_EQ(ReadFileBytes(link), before);
+  EXPECT_EQ(GetFileAttributesW(link.c_str()), attributes);
+  EXPECT_EQ(Listed(), (std::vector<std::wstring>{L"Архив"}));
+}
+
+TEST_F(ItemEditorTest, CancelWritesNothingAndKeepsTheFields) {
+  const std::wstring link = MakeEntry(L"Архив", dir.Path(), L"-a");
+  const std::string before = ReadFileBytes(link);
+  Start();
+  Select(L"Архив");
+  form1->MenuItem2Click();
+  form3->Edit1.SetText(L"Другое");
+  form3->Button2.Click();
+  EXPECT_FALSE(form3->Visible());
+  EXPECT_EQ(ReadFileBytes(link), before);
+  EXPECT_FALSE(FileExists(Entry(L"Другое")));
+  EXPECT_EQ(form3->Edit1.Text(), L"Другое");
+  EXPECT_EQ(EditedItemPath, link);
+  EXPECT_EQ(form1->ListBox1.ItemIndex(), 0);
+}
+
+TEST_F(ItemEditorTest, WindowsHaveTheirCaptionsSizesBordersAndMenu) {
+  Start();
+  EXPECT_EQ(form1->Caption(), L"Редактор SendTo");
+  EXPECT_EQ(form1->ClientSize().cx, 543);
+  EXPECT_EQ(form1->ClientSize().cy, 524);
+  EXPECT_EQ(form3->Caption(), L"Изменение или создание пункта меню");
+  EXPECT_EQ(form3->ClientSize().cx, 591);
+  EXPECT_EQ(form3->ClientSize().cy, 174);
+  // A dialog's border: the close box only, and the "..." button is no tab stop.
+  EXPECT_EQ(GetWindowLongPtrW(form3->Handle(), GWL_STYLE) & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME), 0);
+  EXPECT_EQ(GetWindowLongPtrW(form3->SpeedButton1.Handle(), GWL_STYLE) & WS_TABSTOP, 0);
+  EXPECT_EQ(GetWindowLongPtrW(form3->Edit1.Handle(), GWL_STYLE) & WS_TABSTOP, WS_TABSTOP);
+  EXPECT_EQ(form1->ListBox1.PopupMenu, &form1->PopupMenu1);
+  std::vector<std::wstring> items;
+  for (int i = 0; i < GetMenuItemCount(form1->PopupMenu1.Handle()); ++i)
+    items.push_back(TMenuItem::FromMenu(form1->PopupMenu1.Handle(), i)->Caption());
+  EXPECT_EQ(items, (std::vector<std::wstring>{L"Удалить", L"Изменить", L"Создать", L"-", L"Запустить"}));
+}
+
+TEST_F(ItemEditorTest, TargetPickerSetsTheTargetOnlyWhenAFileIsChosen) {
+  Start();
+  form3->Edit2.SetText(L"C:\\was.exe");
+  dialogs.Answer(IDCANCEL);
+  form3->SpeedButton1.Click();
+  EXPECT_EQ(form3->Edit2.Text(), L"C:\\was.exe");
+  dialogs.Answer(IDOK, L"C:\\Программы\\new.exe");
+  form3->SpeedButton1.Click();
+  EXPECT_EQ(form3->Edit2.Text(), L"C:\\Программы\\new.exe");
+  ASSERT_EQ(dialogs.asked.size(), 2u);
+  EXPECT_EQ(dialogs.asked[0].kind, DialogRequest::OpenFile);
+  EXPECT_EQ(dialogs.asked[0].owner, form3->Handle());
+}
+}  // namespace
