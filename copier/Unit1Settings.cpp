@@ -25,6 +25,13 @@ void PutText(std::string& record, size_t offset, const std::string& bytes) {
 std::string GetText(const std::string& record, size_t offset) {
   return record.substr(offset + 1, static_cast<unsigned char>(record[offset]));
 }
+
+// A short or damaged file leaves zero bytes inside a text's length: no folder, address or
+// login holds one, and the text goes no further than the first.
+std::string GetPlainText(const std::string& record, size_t offset) {
+  std::string text = GetText(record, offset);
+  return text.substr(0, text.find('\0'));
+}
 }  // namespace
 
 std::string FtpConfigToBytes(const TFtpConfigRecord& r) {
@@ -43,9 +50,9 @@ TFtpConfigRecord FtpConfigFromBytes(const std::string& bytes) {
   record[4 * kTextField] = 1;
   record.replace(0, std::min(bytes.size(), FtpConfigRecordSize), bytes, 0, FtpConfigRecordSize);
   TFtpConfigRecord r;
-  r.RemoteFolder = Cp1251ToWide(GetText(record, 0 * kTextField));
-  r.ServerAddress = Cp1251ToWide(GetText(record, 1 * kTextField));
-  r.LoginName = Cp1251ToWide(GetText(record, 2 * kTextField));
+  r.RemoteFolder = Cp1251ToWide(GetPlainText(record, 0 * kTextField));
+  r.ServerAddress = Cp1251ToWide(GetPlainText(record, 1 * kTextField));
+  r.LoginName = Cp1251ToWide(GetPlainText(record, 2 * kTextField));
   r.PasswordEnc = GetText(record, 3 * kTextField);
   r.PassiveMode = record[4 * kTextField] != 0;
   return r;
