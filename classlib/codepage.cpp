@@ -26,7 +26,10 @@ std::string FromWide(UINT codePage, const std::wstring& text, BOOL* usedDefault,
 
 std::wstring Cp1251ToWide(const std::string& bytes) { return ToWide(kRussianAnsi, bytes); }
 
-std::string WideToCp1251(const std::wstring& text) { return FromWide(kRussianAnsi, text, nullptr); }
+// No best fit: a look-alike ("e" for "é") would name another file or folder; "?" at least shows.
+std::string WideToCp1251(const std::wstring& text) {
+  return FromWide(kRussianAnsi, text, nullptr, WC_NO_BEST_FIT_CHARS);
+}
 
 bool TryWideToCp1251(const std::wstring& text, std::string& bytes) {
   BOOL usedDefault = FALSE;

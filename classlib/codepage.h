@@ -4,7 +4,7 @@
 #include <string>
 
 std::wstring Cp1251ToWide(const std::string& bytes);
-// Characters that code page 1251 cannot carry become "?".
+// Characters that code page 1251 cannot carry exactly become "?", never a look-alike.
 std::string WideToCp1251(const std::wstring& text);
 // False, and Bytes untouched, when a character has no code page 1251 byte.
 bool TryWideToCp1251(const std::wstring& text, std::string& bytes);

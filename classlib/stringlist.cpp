@@ -48,6 +48,12 @@ void TStringList::LoadFromFile(const std::wstring& fileName) {
 void TStringList::SaveToFile(const std::wstring& fileName) const {
   std::wstring text;
   for (const std::wstring& s : strings_) text += s + L"\r\n";
-  if (RewriteFile(fileName, WideToCp1251(text)) != WriteOutcome::Written)
+  // A line that code page 1251 cannot hold exactly is refused before the file is touched:
+  // a look-alike or "?" would be read back as another folder.
+  std::string bytes;
+  if (!TryWideToCp1251(text, bytes))
+    throw EFCreateError(L"Cannot create file \"" + fileName + L"\". " +
+                        SystemErrorText(ERROR_NO_UNICODE_TRANSLATION));
+  if (RewriteFile(fileName, bytes) != WriteOutcome::Written)
     throw EFCreateError(L"Cannot create file \"" + fileName + L"\". " + SystemErrorText(GetLastError()));
 }

@@ -135,7 +135,8 @@ public:
   // The window's FTP fields into FtpConfig and FtpPassword; nothing goes to disk.
   void ReadFtpSettingsFromForm();
   // Asks about the password, writes ".MyIni" at Path and adds the destination to ".path".
-  void SaveFtpSettings(const std::wstring& path);
+  // False when a text cannot be stored exactly: the user was told which, nothing was written.
+  bool SaveFtpSettings(const std::wstring& path);
 
 private:
   void Layout();

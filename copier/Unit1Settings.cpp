@@ -25,6 +25,13 @@ void PutText(std::string& record, size_t offset, const std::string& bytes) {
 std::string GetText(const std::string& record, size_t offset) {
   return record.substr(offset + 1, static_cast<unsigned char>(record[offset]));
 }
+
+// A short or damaged file leaves zero bytes inside a text's length: no folder, address or
+// login holds one, and the text goes no further than the first.
+std::string GetPlainText(const std::string& record, size_t offset) {
+  std::string text = GetText(record, offset);
+  return text.substr(0, text.find('\0'));
+}
 }  // namespace
 
 std::string FtpConfigToBytes(const TFtpConfigRecord& r) {
@@ -43,9 +50,9 @@ TFtpConfigRecord FtpConfigFromBytes(const std::string& bytes) {
   record[4 * kTextField] = 1;
   record.replace(0, std::min(bytes.size(), FtpConfigRecordSize), bytes, 0, FtpConfigRecordSize);
   TFtpConfigRecord r;
-  r.RemoteFolder = Cp1251ToWide(GetText(record, 0 * kTextField));
-  r.ServerAddress = Cp1251ToWide(GetText(record, 1 * kTextField));
-  r.LoginName = Cp1251ToWide(GetText(record, 2 * kTextField));
+  r.RemoteFolder = Cp1251ToWide(GetPlainText(record, 0 * kTextField));
+  r.ServerAddress = Cp1251ToWide(GetPlainText(record, 1 * kTextField));
+  r.LoginName = Cp1251ToWide(GetPlainText(record, 2 * kTextField));
   r.PasswordEnc = GetText(record, 3 * kTextField);
   r.PassiveMode = record[4 * kTextField] != 0;
   return r;
@@ -157,6 +164,34 @@ std::wstring ApplyPasswordRule(const std::wstring& field, const std::wstring& he
 
 // --- The main window's FTP settings -------------------------------------------------------
 
+namespace {
+// The first character of Text that code page 1251 has no byte of its own for (a surrogate
+// pair counts as one), or the empty text.
+std::wstring FirstUnstorableChar(const std::wstring& text) {
+  std::string bytes;
+  for (size_t i = 0; i < text.size(); ++i) {
+    size_t n = IS_HIGH_SURROGATE(text[i]) && i + 1 < text.size() && IS_LOW_SURROGATE(text[i + 1]) ? 2 : 1;
+    std::wstring ch = text.substr(i, n);
+    if (!TryWideToCp1251(ch, bytes)) return ch;
+    i += n - 1;
+  }
+  return {};
+}
+
+// True when the settings file can hold Text exactly. Otherwise the user is told which field
+// cannot be stored (a secret one without its text) and the caller saves nothing: "é" stored
+// as "e" would come back as another folder, server or login.
+bool StorableOrReported(const std::wstring& field, const std::wstring& text, bool secret = false) {
+  std::wstring ch = FirstUnstorableChar(text);
+  if (ch.empty()) return true;
+  std::wstring shown = secret ? L"" : L" (\"" + text + L"\")";
+  std::wstring sign = secret ? L"знак" : L"знак \"" + ch + L"\"";
+  ShowMessage(L"Не могу сохранить: в поле \"" + field + L"\"" + shown + L" есть " + sign +
+              L", которого нет в кодировке Windows-1251. Ничего не сохранено.");
+  return false;
+}
+}  // namespace
+
 void TForm1::ReadFtpSettingsFromForm() {
   FtpPassword = ApplyPasswordRule(Edit6.Text(), FtpPassword);
   FtpConfig.PasswordEnc.clear();
@@ -171,14 +206,21 @@ void TForm1::ReadFtpSettingsFromForm() {
   FtpConfig.PassiveMode = CheckBox2.Checked();
 }
 
-void TForm1::SaveFtpSettings(const std::wstring& path) {
+bool TForm1::SaveFtpSettings(const std::wstring& path) {
+  // The texts as they will be stored: ".MyIni" keeps 255 characters, ".path" the whole line.
+  if (!StorableOrReported(L"Папка назначения", ComboBox1.Text()) ||
+      !StorableOrReported(L"IP Адрес FTP сервера", Edit4.Text().substr(0, 255)) ||
+      !StorableOrReported(L"login", Edit5.Text().substr(0, 255)))
+    return false;
   if (!Edit6.Text().empty()) {
     int answer = ShowMessageBox(Handle(), L"Сохранить пароль?", L"Хранить пароль не безопасно",
                                 MB_YESNOCANCEL | MB_ICONWARNING | MB_DEFBUTTON2);
     if (answer == IDNO) {
       Edit6.SetText(L"");
     } else if (answer != IDYES) {
-      return;  // Cancel, or the box closed: nothing is written
+      return true;  // Cancel, or the box closed: nothing is written
+    } else if (!StorableOrReported(L"Пароль", ApplyPasswordRule(Edit6.Text(), FtpPassword), true)) {
+      return false;
     }
   }
 
@@ -203,13 +245,15 @@ void TForm1::SaveFtpSettings(const std::wstring& path) {
     ComboBox1.Items().Add(destination);
     PathList.SaveToFile(pathFile);
   }
+  return true;
 }
 
 void TForm1::Button3Click() {
-  SaveFtpSettings(FtpConfigPath);
-  ShowMessage(L"Сохранено");
+  if (SaveFtpSettings(FtpConfigPath)) ShowMessage(L"Сохранено");
 }
 
 void TForm1::Button5Click() {
+  if (!StorableOrReported(L"Исходящая папка", Edit1.Text()) || !StorableOrReported(L"Исходящий файл", Edit2.Text()))
+    return;
   if (!WritePipeLineFile(SettingsFilePath(L".iniinp"), Edit1.Text(), Edit2.Text())) ShowMessage(L"Ошибка 6");
 }

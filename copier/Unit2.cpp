@@ -30,10 +30,13 @@ TForm2::TForm2() : TForm(L"Опции копирования", kOuterWidth, kOut
 
 // Every position of the window in one place.
 void TForm2::Layout() {
+  // The boxes reach to the window's right margin: the longest caption needs nearly all of it.
+  RECT client;
+  GetClientRect(Handle(), &client);
   TCheckBox* boxes[] = {&CheckBox1, &CheckBox2, &CheckBox3, &CheckBox4, &CheckBox5};
   int top = 16;
   for (TCheckBox* box : boxes) {
-    box->SetBounds(88, top, 510, 20);
+    box->SetBounds(88, top, client.right - 88 - 8, 20);
     top += 24;
   }
   Button1.SetBounds(232, 168, 150, 25);

@@ -16,6 +16,6 @@ fi
 wine_warm
 trap wine_stop EXIT
 cd "$BUILD_DIR"
-# A failed test runs once more: under heavy parallel load a Wine process now and then dies
-# before it prints anything; a real fault fails both times.
-ctest --output-on-failure --repeat until-pass:2 -j"${TEST_JOBS:-$(nproc)}" "$@"
+# No test runs twice: a failure is a fault. Only a program Wine never started is started once
+# more, by wine-run.sh.
+ctest --output-on-failure -j"${TEST_JOBS:-$(nproc)}" "$@"

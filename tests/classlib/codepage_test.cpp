@@ -15,6 +15,19 @@ TEST(Codepage, RussianTextsRoundTripThroughCp1251) {
   EXPECT_EQ(WideToCp1251(Cp1251ToWide(all)), all);
 }
 
+TEST(Codepage, WhatCp1251CannotCarryBecomesAQuestionMarkNeverALookAlike) {
+  const struct {
+    std::wstring text;
+    std::string bytes;
+  } cases[] = {
+      {L"/caf\u00e9", "/caf?"},     // not "/cafe", another folder
+      {L"\u0100\u00c5x", "??x"},      // "A" with a macron or a ring
+      {L"\u2044\u00bd", "??"},         // fraction slash, one half
+      {L"\u00ab\u00bb\u2116", "\xab\xbb\xb9"},  // these three code page 1251 does have
+  };
+  for (const auto& c : cases) EXPECT_EQ(WideToCp1251(c.text), c.bytes) << testing::PrintToString(c.bytes);
+}
+
 TEST(Codepage, StrictConversionRefusesWhatCp1251CannotCarry) {
   std::string bytes = "kept";
   EXPECT_FALSE(TryWideToCp1251(L"日本", bytes));

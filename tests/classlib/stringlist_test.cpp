@@ -58,4 +58,19 @@ TEST(TStringList, FileErrorsCarryTheNameAndTheReason) {
     EXPECT_EQ(e.Message().rfind(L"Cannot create file \"" + inMissingFolder + L"\". ", 0), 0u);
   }
 }
+
+TEST(TStringList, ALineCp1251CannotHoldLeavesTheFileUntouched) {
+  TempDir dir;
+  std::wstring file = dir.File(L"list.path", "/upload\r\n");
+  TStringList list;
+  list.Add(L"/upload");
+  list.Add(L"/caf\u00e9");  // best fit would write "/cafe", another folder
+  try {
+    list.SaveToFile(file);
+    FAIL();
+  } catch (const EFCreateError& e) {
+    EXPECT_EQ(e.Message().rfind(L"Cannot create file \"" + file + L"\". ", 0), 0u);
+  }
+  EXPECT_EQ(ReadFileBytes(file), "/upload\r\n");
+}
 }  // namespace

@@ -65,6 +65,40 @@ TEST_F(OptionsTest, WindowCaptionAndOuterSize) {
   EXPECT_EQ(r.bottom - r.top, 244);
 }
 
+// Width of Text in Control's own font, in pixels.
+int TextWidth(HWND control, const std::wstring& text) {
+  HDC dc = GetDC(control);
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+  SIZE size{};
+  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  SelectObject(dc, old);
+  ReleaseDC(control, dc);
+  return size.cx;
+}
+
+TEST_F(OptionsTest, EveryCaptionShowsWhole) {
+  Open();
+  RECT client;
+  GetClientRect(form2->Handle(), &client);
+  // Beside its caption a check box needs its box (as wide as a menu check mark), the gap before
+  // the caption and the focus frame; a button its edges.
+  const int box = GetSystemMetrics(SM_CXMENUCHECK) + 6;
+  const struct {
+    TControl* control;
+    int besideText;
+  } controls[] = {{&form2->CheckBox1, box}, {&form2->CheckBox2, box}, {&form2->CheckBox3, box},
+                  {&form2->CheckBox4, box}, {&form2->CheckBox5, box}, {&form2->Button1, 8},
+                  {&form2->Button3, 8}};
+  for (const auto& c : controls) {
+    SCOPED_TRACE(testing::PrintToString(c.control->Text()));
+    RECT r;
+    GetWindowRect(c.control->Handle(), &r);
+    MapWindowPoints(nullptr, form2->Handle(), reinterpret_cast<POINT*>(&r), 2);
+    EXPECT_LE(TextWidth(c.control->Handle(), c.control->Text()) + c.besideText, r.right - r.left);
+    EXPECT_LE(r.right, client.right);
+  }
+}
+
 TEST_F(OptionsTest, PowerOffUnchecksReportUncheckingItChangesNothing) {
   Open();
   form2->CheckBox3.SetChecked(true);

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "Unit1Settings.h"
 #include "copier_fixture.h"
 #include "mysys.h"
@@ -121,6 +123,66 @@ TEST_F(SaveTest, AFailedWriteIsReportedAndTheListStillUpdated) {
   EXPECT_EQ(FtpPassword, L"old");
   EXPECT_EQ(FtpConfig.ServerAddress, L"");
   EXPECT_EQ(ReadFileBytes(Setting(L".path")), "/upload\r\n");
+}
+
+// Best fit would store "/café" as "/cafe", another folder; the save is refused instead, before
+// anything is asked or written, and names the field.
+TEST_F(SaveTest, ATextCp1251CannotHoldIsRefusedNamingItsField) {
+  const std::wstring tail = L", которого нет в кодировке Windows-1251. Ничего не сохранено.";
+  const struct {
+    const char* name;
+    std::function<void(TForm1&)> set;
+    bool passwordAsked;
+    std::wstring message;
+  } cases[] = {
+      {"destination", [](TForm1& f) { f.ComboBox1.SetText(L"/caf\u00e9"); }, false,
+       L"Не могу сохранить: в поле \"Папка назначения\" (\"/caf\u00e9\") есть знак \"\u00e9\"" + tail},
+      {"address", [](TForm1& f) { f.Edit4.SetText(L"ftp.\u00e5s.example"); }, false,
+       L"Не могу сохранить: в поле \"IP Адрес FTP сервера\" (\"ftp.\u00e5s.example\") есть знак \"\u00e5\"" + tail},
+      {"login, a character outside the basic plane", [](TForm1& f) { f.Edit5.SetText(L"me\U0001F600"); }, false,
+       L"Не могу сохранить: в поле \"login\" (\"me\U0001F600\") есть знак \"\U0001F600\"" + tail},
+      {"typed password, never shown", [](TForm1& f) { f.Edit6.SetText(L"p\u00e4ss"); }, true,
+       L"Не могу сохранить: в поле \"Пароль\" есть знак" + tail},
+      {"held password behind its mask", [](TForm1& f) { FtpPassword = L"p\u00e4ss"; f.Edit6.SetText(L"****"); }, true,
+       L"Не могу сохранить: в поле \"Пароль\" есть знак" + tail},
+  };
+  std::wstring myIni = dir.File(L"Vorlant.MyIni", "old settings");
+  std::wstring pathFile = dir.File(L"Vorlant.path", "/old\r\n");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    FtpPassword = L"held";
+    c.set(*form);
+    std::wstring held = FtpPassword;
+    dialogs.asked.clear();
+    dialogs.Answer(IDYES);
+    form->Button3Click();
+    ASSERT_EQ(dialogs.asked.size(), c.passwordAsked ? 2u : 1u);
+    EXPECT_EQ(dialogs.asked.back().kind, DialogRequest::Message);
+    EXPECT_EQ(dialogs.asked.back().text, c.message);  // and no "Сохранено" after it
+    EXPECT_EQ(ReadFileBytes(myIni), "old settings");
+    EXPECT_EQ(ReadFileBytes(pathFile), "/old\r\n");
+    EXPECT_EQ(FtpPassword, held);
+    EXPECT_EQ(FtpConfig.ServerAddress, L"");
+    EXPECT_EQ(form->ComboBox1.Items().Count(), 1);  // the one ".path" line of the start
+    dialogs.answers.clear();
+  }
+}
+
+TEST_F(SaveTest, SourceFieldsCp1251CannotHoldAreRefused) {
+  std::wstring iniinp = dir.File(L"Vorlant.iniinp", "D:\\old|*.*\r\n");
+  form->Edit1.SetText(L"D:\\caf\u00e9");
+  form->Edit2.SetText(L"*.*");
+  form->Button5Click();
+  form->Edit1.SetText(L"D:\\фото");
+  form->Edit2.SetText(L"na\u00efve.txt");
+  form->Button5Click();
+  ASSERT_EQ(dialogs.asked.size(), 2u);
+  EXPECT_EQ(dialogs.asked[0].text, L"Не могу сохранить: в поле \"Исходящая папка\" (\"D:\\caf\u00e9\") есть знак "
+                                   L"\"\u00e9\", которого нет в кодировке Windows-1251. Ничего не сохранено.");
+  EXPECT_EQ(dialogs.asked[1].text, L"Не могу сохранить: в поле \"Исходящий файл\" (\"na\u00efve.txt\") есть знак "
+                                   L"\"\u00ef\", которого нет в кодировке Windows-1251. Ничего не сохранено.");
+  EXPECT_EQ(ReadFileBytes(iniinp), "D:\\old|*.*\r\n");
 }
 
 TEST_F(SaveTest, SourceFieldsGoToIniinpAndComeBackAtStart) {

@@ -46,10 +46,11 @@ TEST(FtpConfigRecord, ReadsWhatIsThereAndDefaultsTheRest) {
   EXPECT_EQ(empty.PasswordEnc, "");
   EXPECT_TRUE(empty.PassiveMode);
 
-  // Cut inside the address: its missing bytes read as zeros, the later fields keep the defaults.
+  // Cut inside the address: its missing bytes read as zeros, which end the text; the later
+  // fields keep the defaults.
   TFtpConfigRecord cut = FtpConfigFromBytes(full.substr(0, 258));
   EXPECT_EQ(cut.RemoteFolder, L"/upload");
-  EXPECT_EQ(cut.ServerAddress, std::wstring(L"h\0\0\0", 4));
+  EXPECT_EQ(cut.ServerAddress, L"h");
   EXPECT_EQ(cut.LoginName, L"");
   EXPECT_TRUE(cut.PassiveMode);
 }

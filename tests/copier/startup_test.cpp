@@ -116,6 +116,47 @@ TEST_F(CopierTest, AsksForThePasswordOfALoginWithoutOne) {
   EXPECT_EQ(form->Edit6.Text(), L"");
 }
 
+// Bytes past the end of a short file read as zeros, and a damaged one may hold them anywhere:
+// a text ends at its first zero byte, so a login found there still gets its password question.
+TEST_F(CopierTest, ZeroBytesEndTheTextsOfAShortOrDamagedMyIni) {
+  std::string damaged = Record({L"/upload", L"host", L"ftpuser", "", true});
+  damaged[0] = 12;  // "/upload" and five zero bytes
+  damaged.replace(512, 9, std::string("\x0c" "ftp\0user", 9));  // a zero inside the login
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::wstring folder, login;
+  } cases[] = {
+      {"ends inside the login", Record({L"/upload", L"host", L"ftpuser", "", true}).substr(0, 512 + 1 + 3),
+       L"/upload", L"ftp"},
+      {"ends after the login's length", Record({L"/upload", L"host", L"ftpuser", "", true}).substr(0, 512 + 1),
+       L"/upload", L""},
+      {"zeros inside the texts", damaged, L"/upload", L"ftp"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir.File(L"Vorlant.MyIni", c.bytes);
+    dialogs.asked.clear();
+    dialogs.Answer(IDOK, L"typed");
+    auto form = Start();
+    EXPECT_EQ(form->ComboBox1.Text(), c.folder);
+    EXPECT_EQ(form->Edit4.Text(), L"host");
+    EXPECT_EQ(form->Edit5.Text(), c.login);
+    EXPECT_EQ(FtpConfig.LoginName, c.login);
+    if (c.login.empty()) {
+      EXPECT_TRUE(dialogs.asked.empty());
+      EXPECT_EQ(FtpPassword, L"");
+    } else {
+      ASSERT_EQ(dialogs.asked.size(), 1u);
+      EXPECT_EQ(dialogs.asked[0].kind, DialogRequest::Password);
+      EXPECT_EQ(dialogs.asked[0].caption, L"login:" + c.login);
+      EXPECT_EQ(FtpPassword, L"typed");
+      EXPECT_EQ(form->Edit6.Text(), L"*****");
+    }
+    dialogs.answers.clear();
+  }
+}
+
 TEST_F(CopierTest, UnreadableFilesAreSkippedOrReportedAndStartUpGoesOn) {
   dir.Folder(L"Vorlant.MyIni");  // exists, but does not open as a file: skipped silently
   dir.Folder(L"Vorlant.option");

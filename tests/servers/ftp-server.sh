@@ -2,6 +2,8 @@
 # Starts or stops a test FTP server on 127.0.0.1 with a port the system picks, a fresh
 # root folder and a test account:  ftp-server.sh start|stop pyftpdlib|vsftpd STATE_DIR
 # "start" writes STATE_DIR/server.env (address=, port=, root=, user=, password=) for the tests.
+# The root is a folder of its own under /tmp, not inside STATE_DIR: vsftpd enters it as the
+# test account, which cannot pass a checkout in a home folder of mode 0700. "stop" removes it.
 # FTP_TEST_ADDRESS and FTP_TEST_PORT choose another loopback address and a fixed port (the
 # real copier always connects to port 21, so its tests give each server an address of its own).
 set -euo pipefail
@@ -17,8 +19,43 @@ stop() {
     kill "$(cat "$STATE/pid")" 2>/dev/null || true
     rm -f "$STATE/pid"
   fi
-  if [ -d "$STATE/root" ]; then rm -rf "$STATE/root"; fi
+  if [ -f "$STATE/rootdir" ]; then
+    local dir
+    dir="$(cat "$STATE/rootdir")"
+    case "$dir" in /tmp/tq-ftp-root.*) rm -rf "$dir" ;; esac
+    rm -f "$STATE/rootdir"
+  fi
   rm -f "$STATE/server.env"
+}
+
+# Runs the command until it succeeds, a few seconds at most: useradd, usermod and chpasswd
+# fail while another test run on this machine holds the lock of /etc/passwd or /etc/shadow.
+with_account_lock() {
+  local try
+  for try in $(seq 50); do
+    "$@" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  "$@"
+}
+
+# True when the account's stored password hash is that of PASSWORD already.
+password_is_set() {
+  local hash
+  hash="$(getent shadow "$USER_NAME" | cut -d: -f2)"
+  [ -n "$hash" ] && PW="$PASSWORD" HASH="$hash" /usr/bin/python3 -W ignore -c \
+    'import crypt, os, sys; sys.exit(crypt.crypt(os.environ["PW"], os.environ["HASH"]) != os.environ["HASH"])'
+}
+
+# The test account vsftpd logs in: made once, its home /tmp (local_root moves each login to
+# the server's root), its password set only when it is not the test password already.
+ensure_account() {
+  id "$USER_NAME" >/dev/null 2>&1 || with_account_lock sh -c \
+    "id '$USER_NAME' >/dev/null 2>&1 || useradd -M -d /tmp -s /bin/bash '$USER_NAME'" || return 1
+  [ "$(getent passwd "$USER_NAME" | cut -d: -f6)" = /tmp ] || with_account_lock usermod -d /tmp "$USER_NAME" ||
+    return 1
+  password_is_set || with_account_lock sh -c "echo '$USER_NAME:$PASSWORD' | chpasswd"
+  password_is_set || { echo "the password of $USER_NAME could not be set" >&2; return 1; }
 }
 
 free_port() {
@@ -35,7 +72,7 @@ wait_port() {
 
 start_pyftpdlib() {
   rm -f "$STATE/port"
-  setsid /usr/bin/python3 "$HERE/pyftpd.py" "$STATE/root" "$USER_NAME" "$PASSWORD" "$STATE/port" \
+  setsid /usr/bin/python3 "$HERE/pyftpd.py" "$ROOT_DIR" "$USER_NAME" "$PASSWORD" "$STATE/port" \
     "$ADDRESS" "${FTP_TEST_PORT:-0}" \
     </dev/null >"$STATE/log" 2>&1 &
   echo $! >"$STATE/pid"
@@ -45,13 +82,10 @@ start_pyftpdlib() {
 }
 
 start_vsftpd() {
-  # vsftpd logs in local accounts only: one with a password, made once, its password set each time.
-  # Its home only has to exist: local_root moves each login to this server's root.
-  id "$USER_NAME" >/dev/null 2>&1 || useradd -M -d /tmp -s /bin/bash "$USER_NAME"
-  [ "$(getent passwd "$USER_NAME" | cut -d: -f6)" = /tmp ] || usermod -d /tmp "$USER_NAME"
-  echo "$USER_NAME:$PASSWORD" | chpasswd
-  mkdir -p /var/run/vsftpd/empty
-  chown "$USER_NAME" "$STATE/root"
+  # vsftpd logs in local accounts only.
+  ensure_account || return 1
+  mkdir -p /var/run/vsftpd/empty || return 1
+  chown "$USER_NAME" "$ROOT_DIR" || return 1
   for _ in 1 2 3 4 5; do
     PORT="${FTP_TEST_PORT:-$(free_port)}"
     cat >"$STATE/vsftpd.conf" <<CONF
@@ -66,7 +100,7 @@ write_enable=YES
 local_umask=022
 chroot_local_user=YES
 allow_writeable_chroot=YES
-local_root=$STATE/root
+local_root=$ROOT_DIR
 pam_service_name=vsftpd
 seccomp_sandbox=NO
 connect_from_port_20=NO
@@ -87,10 +121,15 @@ CONF
 case "$ACTION" in
   start)
     stop
-    mkdir -p "$STATE/root"
-    "start_$KIND"
-    wait_port "$PORT"
-    printf 'address=%s\nport=%s\nroot=%s\nuser=%s\npassword=%s\n' "$ADDRESS" "$PORT" "$STATE/root" "$USER_NAME" "$PASSWORD" \
+    mkdir -p "$STATE"
+    ROOT_DIR="$(mktemp -d /tmp/tq-ftp-root.XXXXXX)"
+    chmod 755 "$ROOT_DIR"
+    echo "$ROOT_DIR" >"$STATE/rootdir"
+    if ! "start_$KIND" || ! wait_port "$PORT"; then
+      stop
+      exit 1
+    fi
+    printf 'address=%s\nport=%s\nroot=%s\nuser=%s\npassword=%s\n' "$ADDRESS" "$PORT" "$ROOT_DIR" "$USER_NAME" "$PASSWORD" \
       >"$STATE/server.env"
     ;;
   stop) stop ;;

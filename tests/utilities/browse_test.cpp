@@ -58,6 +58,26 @@ std::wstring SelectedFolderName(HWND dialog) {
   return text;
 }
 
+bool OkEnabled(HWND dialog) { return IsWindowEnabled(GetDlgItem(dialog, IDOK)) != FALSE; }
+
+// Lists every folder from Folder up to its drive once. Wine's folder dialog finds its start
+// folder level by level by the whole item id of each folder, last-access time included; a
+// folder read for the first time since it changed (this test has just made two) gets a new
+// access time while the dialog walks the path, and the walk then misses it. Listed once, the
+// times stay put, as for folders the user has looked at.
+void ListEveryLevel(std::wstring folder) {
+  while (folder.size() > 3) {
+    WIN32_FIND_DATAW found;
+    HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &found);
+    if (find != INVALID_HANDLE_VALUE) {
+      while (FindNextFileW(find, &found)) {
+      }
+      FindClose(find);
+    }
+    folder.resize(folder.rfind(L'\\'));
+  }
+}
+
 // What the driving thread saw while the dialog was open.
 struct Seen {
   bool dialog = false;
@@ -65,6 +85,7 @@ struct Seen {
   bool otherEnabled = true;
   std::wstring startFolderSetDuringDialog;
   std::wstring selected;
+  bool okEnabled = false;
 };
 
 class BrowseForFolderTest : public ::testing::Test {
@@ -79,6 +100,7 @@ protected:
     EnableWindow(disabledBefore, FALSE);
     hidden = MakeWindow(L"hidden", false);
     start = temp.Folder(L"Начальная папка");
+    ListEveryLevel(start);
   }
   void TearDown() override {
     for (HWND w : {owner, other, disabledBefore, hidden}) DestroyWindow(w);
@@ -86,7 +108,8 @@ protected:
   }
 
   // Opens the dialog with Folder; a thread finds it, looks at the program's windows and, when
-  // one is expected, the selected folder's name, then presses Button.
+  // one is expected, waits for the tree to show that folder selected with OK enabled, then
+  // presses Button. A dialog that never gets there is cancelled and the test fails on it.
   bool Browse(std::wstring& folder, int button, Seen& seen, const std::wstring& expectSelected = {}) {
     std::thread driver([&] {
       FindDialog find{owner};
@@ -99,14 +122,14 @@ protected:
       seen.ownerEnabled = IsWindowEnabled(owner);
       seen.otherEnabled = IsWindowEnabled(other);
       seen.startFolderSetDuringDialog = BrowseStartFolder;
-      // The selection is made as the dialog starts; the tree may take a while to expand to it
-      // while many other tests run.
-      for (int i = 0; i < 400 && !expectSelected.empty(); ++i) {
+      bool ready = expectSelected.empty();
+      for (int i = 0; i < 400 && !ready; ++i) {
         seen.selected = SelectedFolderName(find.found);
-        if (seen.selected == expectSelected) break;
-        Sleep(50);
+        seen.okEnabled = OkEnabled(find.found);
+        ready = seen.selected == expectSelected && seen.okEnabled;
+        if (!ready) Sleep(50);
       }
-      PostMessageW(find.found, WM_COMMAND, button, 0);
+      PostMessageW(find.found, WM_COMMAND, ready ? button : IDCANCEL, 0);
     });
     bool chosen = BrowseForFolder(owner, folder);
     driver.join();
@@ -144,6 +167,8 @@ TEST_F(BrowseForFolderTest, OkGivesTheSelectedFolderPath) {
   Seen seen;
   EXPECT_TRUE(Browse(folder, IDOK, seen, L"Начальная папка"));
   ASSERT_TRUE(seen.dialog);
+  EXPECT_EQ(seen.selected, L"Начальная папка");
+  EXPECT_TRUE(seen.okEnabled);
   EXPECT_EQ(RemoveTrailingBackslashes(folder), start);
   ExpectWindowsAsBefore();
 }

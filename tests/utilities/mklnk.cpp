@@ -3,10 +3,15 @@
 #include <windows.h>
 #include <objbase.h>
 
+#include <cstdio>
+
 #include "mysys.h"
 #include "shellfolder_values.h"
 
 int wmain(int argc, wchar_t** argv) {
+  // A first line before any work: wine-run.sh tells a program that ran from one Wine never started.
+  std::puts("mklnk: writing the shortcut");
+  std::fflush(stdout);
   if (argc != 4) return 2;
   ShellFolderLock lock;
   CoInitialize(nullptr);
