@@ -34,9 +34,12 @@ void SetFontSize(TControl& control, int pointSize, bool bold) {
 }
 
 void SetFolderPicture(TButton& button) {
-  SHSTOCKICONINFO info{};
-  info.cbSize = sizeof info;
-  if (FAILED(SHGetStockIconInfo(SIID_FOLDER, SHGSI_ICON | SHGSI_SMALLICON, &info))) return;
+  // The icon the shell shows for any folder; no folder need exist for it.
+  SHFILEINFOW info{};
+  if (!SHGetFileInfoW(L"folder", FILE_ATTRIBUTE_DIRECTORY, &info, sizeof info,
+                      SHGFI_ICON | SHGFI_SMALLICON | SHGFI_USEFILEATTRIBUTES) ||
+      !info.hIcon)
+    return;
   HWND h = button.Handle();
   SetWindowLongPtrW(h, GWL_STYLE, GetWindowLongPtrW(h, GWL_STYLE) | BS_ICON | BS_FLAT);
   // The button keeps the icon for as long as the program runs.

@@ -16,7 +16,7 @@ namespace {
 const wchar_t kLayersKey[] = L"Software\\Microsoft\\Windows NT\\CurrentVersion\\AppCompatFlags\\Layers";
 const wchar_t kRunAsAdmin[] = L"~ RUNASADMIN RUNASINVOKER";
 constexpr int kClientWidth = 560;
-constexpr int kClientHeight = 330;
+constexpr int kClientHeight = 290;
 }  // namespace
 
 void AskExitQuestion() {
@@ -51,9 +51,9 @@ void TForm1::Layout() {
   StaticText3.SetBounds(16, 140, 300, 18);
   Edit2.SetBounds(16, 160, 250, 23);
   StaticText5.SetBounds(16, 190, 528, 36);
-  Button1.SetBounds(334, 286, 100, 28);
-  Button2.SetBounds(444, 286, 100, 28);
-  Button3.SetBounds(16, 286, 250, 28);
+  Button1.SetBounds(334, 246, 100, 28);
+  Button2.SetBounds(444, 246, 100, 28);
+  Button3.SetBounds(16, 246, 250, 28);
 }
 
 bool TForm1::SelfCheck(const std::wstring& programPath) {

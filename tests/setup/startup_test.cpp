@@ -34,7 +34,7 @@ TEST_F(SetupTest, FirstStartProposesTheProgramFilesFolderAndTheName) {
   EXPECT_EQ(form3->Memo1.Text(), L"Сервер FTP\r\nline 2\r\n");
 }
 
-TEST_F(SetupTest, TitleBarsOfThePages) {
+TEST_F(SetupTest, TitleBarsOfThePagesAndTheFolderButton) {
   Start();
   auto style = [](const TForm& f) { return GetWindowLongPtrW(f.Handle(), GWL_STYLE); };
   EXPECT_EQ(style(*form1) & (WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX),
@@ -42,6 +42,8 @@ TEST_F(SetupTest, TitleBarsOfThePages) {
   EXPECT_EQ(style(*form2) & (WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX), 0);
   EXPECT_EQ(style(*form3) & (WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX), WS_MINIMIZEBOX);
   EXPECT_FALSE(style(*form1) & WS_THICKFRAME);
+  // The folder button shows a picture.
+  EXPECT_NE(SendMessageW(form1->SpeedButton1.Handle(), BM_GETIMAGE, IMAGE_ICON, 0), 0);
 }
 
 TEST_F(SetupTest, LaterStartTakesTheRecordedFolderAndName) {
