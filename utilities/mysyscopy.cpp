@@ -28,8 +28,6 @@ bool ForceFolders(const std::wstring& path) {
 }
 
 namespace {
-bool PathExists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
 DWORD AccessOfFileMode() {
   switch (FileMode) {
     case 0: return GENERIC_READ;
@@ -104,7 +102,7 @@ bool CopyOneFile(const std::wstring& source, const std::wstring& target) {
 
   ForceFolders(ExtractFilePath(target));
   // An existing read-only, hidden or system target can then be replaced.
-  if (PathExists(target)) SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
+  if (IsExistingFile(target)) SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
 
   SetFileModeRead();
   HANDLE in = OpenForReading(source);
@@ -112,7 +110,7 @@ bool CopyOneFile(const std::wstring& source, const std::wstring& target) {
   if (in == INVALID_HANDLE_VALUE) return false;
 
   HANDLE out = CreateEmpty(target);
-  if (out == INVALID_HANDLE_VALUE && PathExists(target)) out = CreateEmpty(target);
+  if (out == INVALID_HANDLE_VALUE && IsExistingFile(target)) out = CreateEmpty(target);
   if (out == INVALID_HANDLE_VALUE) {
     CloseHandle(in);
     return false;

@@ -114,6 +114,8 @@ uidriver wait-box "уУстановки программы" 30000 >/dev/null || 
 shot page2
 uidriver click "уУстановки программы" "Далее" || fail "no Далее on page 2"
 answer_box "Wendrix" "Wendrix - OK" "OK"
+# Page 3's elevation tool shows a box of the same caption.
+uidriver wait-gone "Wendrix" 20000 || fail "the elevation tool's box stays"
 
 # Page 3: the read-me; the server program is not shipped, which the elevation tool reports.
 uidriver wait-box "FTP сервер" 30000 >/dev/null || fail "page 3 did not appear"

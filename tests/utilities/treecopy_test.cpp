@@ -170,8 +170,10 @@ TEST(CopyOneFile, FalseForAMissingSourceAFolderOrATargetThatCannotBeCreated) {
   EXPECT_FALSE(CopyOneFile(folder, dir.Path() + L"\\out2.txt"));
   EXPECT_FALSE(FileExists(dir.Path() + L"\\out2.txt"));
   // A folder stands where the target would go, or another program holds the target alone.
+  SetFileAttributesW(folder.c_str(), FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN);
   EXPECT_FALSE(CopyOneFile(source, folder));
-  EXPECT_TRUE(Attributes(folder) & FILE_ATTRIBUTE_DIRECTORY);
+  EXPECT_EQ(Attributes(folder) & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN),
+            static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN));
   std::wstring held = dir.File(L"held.txt", "kept");
   {
     ExclusiveOpen lock(held);
