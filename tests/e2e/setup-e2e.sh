@@ -28,10 +28,16 @@ fail() {
   exit 1
 }
 
+# The texts of a window CAPTION, one a line. Read whole before they are searched: with pipefail,
+# a grep -q that stops early would fail the writer, and with it the test.
+texts() { uidriver text "$1" | tr -d '\r' || true; }
+shows() { grep -qF -- "$2" <<<"$(texts "$1")"; }
+shows_line() { grep -qxF -- "$2" <<<"$(texts "$1")"; }
+
 # Waits until a window CAPTION shows a text containing TEXT.
 wait_text() {
   local caption="$1" text="$2" waited=0
-  until uidriver text "$caption" | tr -d '\r' | grep -qF -- "$text"; do
+  until shows "$caption" "$text"; do
     [ "$waited" -lt 300 ] || fail "no \"$caption\" window saying: $text"
     sleep 0.1
     waited=$((waited + 1))
@@ -102,8 +108,8 @@ NAME=Backup
 cwine "$DIST/setup.exe" </dev/null >/dev/null 2>&1 &
 pid=$!
 uidriver wait-box "Инсталляция программы" 30000 >/dev/null || fail "page 1 did not appear"
-uidriver text "Инсталляция программы" | tr -d '\r' | grep -qxF 'C:\Program Files\Tarquen Soft\Vorlant' ||
-  fail "page 1 does not propose the program files folder: $(uidriver text "Инсталляция программы")"
+shows_line "Инсталляция программы" 'C:\Program Files\Tarquen Soft\Vorlant' ||
+  fail "page 1 does not propose the program files folder: $(texts "Инсталляция программы")"
 shot page1
 uidriver set-text "Инсталляция программы" 1 "$INSTALL" || fail "no folder field"
 uidriver set-text "Инсталляция программы" 2 "$NAME" || fail "no name field"
@@ -119,7 +125,7 @@ uidriver wait-gone "Wendrix" 20000 || fail "the elevation tool's box stays"
 
 # Page 3: the read-me; the server program is not shipped, which the elevation tool reports.
 uidriver wait-box "FTP сервер" 30000 >/dev/null || fail "page 3 did not appear"
-uidriver text "FTP сервер" | tr -d '\r' | grep -qF "Nuvalox.exe не входит в этот дистрибутив" ||
+shows "FTP сервер" "Nuvalox.exe не входит в этот дистрибутив" ||
   fail "page 3 does not show the read-me"
 shot page3
 uidriver click "FTP сервер" "Далее " || fail "no Далее on page 3"
@@ -139,7 +145,8 @@ regexists "$LAYERS" "$INSTALL\\$NAME" || fail "the installed copier's layer valu
 SENDTO_LINK="$DRIVE_C/users/root/AppData/Roaming/Microsoft/Windows/SendTo/$NAME.lnk"
 [ -f "$SENDTO_LINK" ] || fail "no Send-To entry $NAME.lnk"
 [ -f "$DRIVE_C/users/root/Desktop/FTP server.lnk" ] || fail "no FTP server shortcut on the desktop"
-lnkinfo "$SENDTO_LINK" | grep -qF "$INSTALL\\$NAME.exe" || fail "the Send-To entry does not start the installed copier"
+LINK_INFO="$(lnkinfo "$SENDTO_LINK" 2>&1)" || fail "lnkinfo cannot read $SENDTO_LINK: $LINK_INFO"
+grep -qF "$INSTALL\\$NAME.exe" <<<"$LINK_INFO" || fail "the Send-To entry does not start the installed copier: $LINK_INFO"
 
 # The installed copier's settings, named after its installed name; it ends after its run.
 /usr/bin/python3 "$ROOT/scripts/myini.py" "$APP/$NAME.MyIni" /e2e/upload "$COPIER_ADDRESS" "$USER_NAME" "$PASSWORD"
@@ -155,7 +162,7 @@ CAPTION="Vorlant    $NAME"
 cwine start 'C:\users\root\AppData\Roaming\Microsoft\Windows\SendTo\'"$NAME.lnk" "$(copier_winpath "$SRC")" \
   </dev/null >/dev/null 2>&1
 uidriver wait-box "$CAPTION" 30000 >/dev/null || fail "the installed copier's window did not appear"
-uidriver text "$CAPTION" | tr -d '\r' | grep -qxF "$(copier_winpath "$SRC")" || fail "the copier did not get the folder"
+shows_line "$CAPTION" "$(copier_winpath "$SRC")" || fail "the copier did not get the folder"
 uidriver click "$CAPTION" "Старт копирования" || fail "no start button"
 uidriver wait-box "вопрос" 20000 >/dev/null || fail "no move question"
 uidriver click "вопрос" "Нет" >/dev/null || uidriver click "вопрос" "No" >/dev/null || fail "cannot answer the question"
