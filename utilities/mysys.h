@@ -73,3 +73,22 @@ bool WriteShortcut(const std::wstring& linkFile, const std::wstring& params, con
 // Puts LinkName (a bare file name) on the all-users desktop, or on the user's own when that
 // cannot be written; writes nothing when the user's desktop already holds that name.
 void CreateDesktopShortcut(const std::wstring& linkName, const std::wstring& params, const std::wstring& target);
+
+// ---- Folder-tree copy ----
+// Each reports by its result only. Paths are full local paths with "\" separators.
+
+// The access of the next file open: 0 read only, 1 write only, 2 read and write (the start value).
+extern int FileMode;
+void SetFileModeRead();
+void SetFileModeReadWrite();
+// Creates the missing folders of Path, outermost first. True when every level exists
+// afterwards; False for an empty text or a lone "\", and at the first level it cannot make.
+bool ForceFolders(const std::wstring& path);
+// Copies Source to Target in blocks, making Target's folders first and giving it Source's
+// last-write time (two-second resolution). False, with both untouched, when Target is Source
+// itself however spelled; False with no partial Target left when reading or writing fails.
+bool CopyOneFile(const std::wstring& source, const std::wstring& target);
+// Copies every file below SourceFolder (as the file search writes it) to the same relative
+// path below DestFolder, going on after a failed file. True when all were copied or there was
+// none; an empty sub-folder is not made. Leaves the current folder at SourceFolder.
+bool CopyFolderTree(const std::wstring& sourceFolder, const std::wstring& destFolder);

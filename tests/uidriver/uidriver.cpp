@@ -4,6 +4,7 @@
 //   uidriver text <caption>                    prints the texts of such a window (a box's text is a Static child)
 //   uidriver click <caption> <button-text>     clicks the window's button with that text ("&" ignored)
 //   uidriver wait-gone <caption> <timeout-ms>  waits until no visible window has that caption
+//   uidriver set-text <caption> <n> <text>     types Text into the window's n-th edit field (from 1)
 // Output is UTF-8, one line per text. Exit code 0 when done, 1 when not found in time, 2 on bad usage.
 #include <windows.h>
 
@@ -13,7 +14,8 @@
 
 namespace {
 std::wstring TextOf(HWND w) {
-  int n = GetWindowTextLengthW(w);
+  // Asked of the window itself: an edit field of another process keeps its text to itself.
+  LRESULT n = SendMessageW(w, WM_GETTEXTLENGTH, 0, 0);
   std::wstring text(static_cast<size_t>(n) + 1, L'\0');
   // WM_GETTEXT reaches the controls of another process too.
   LRESULT got = SendMessageW(w, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
@@ -108,6 +110,23 @@ int Click(const std::wstring& caption, const std::wstring& buttonText) {
   return 1;
 }
 
+// The field holds the text, as typing it would leave it.
+int SetEditText(const std::wstring& caption, int index, const std::wstring& text) {
+  HWND w = FindByCaption(caption);
+  if (!w) {
+    Print(L"no window: " + caption);
+    return 1;
+  }
+  int n = 0;
+  for (HWND c : Children(w)) {
+    if (_wcsicmp(ClassOf(c).c_str(), L"Edit") != 0 || ++n != index) continue;
+    SendMessageW(c, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    return 0;
+  }
+  Print(L"no edit field " + std::to_wstring(index));
+  return 1;
+}
+
 DWORD Timeout(const wchar_t* text) { return static_cast<DWORD>(_wtol(text)); }
 }  // namespace
 
@@ -145,8 +164,9 @@ int wmain(int argc, wchar_t** argv) {
     }
     return 0;
   }
+  if (command == L"set-text" && argc == 5) return SetEditText(argv[2], _wtoi(argv[3]), argv[4]);
   std::fputs("usage: uidriver list | wait-box <caption> <ms> | text <caption> | click <caption> <button> |"
-             " wait-gone <caption> <ms>\n",
+             " wait-gone <caption> <ms> | set-text <caption> <n> <text>\n",
              stderr);
   return 2;
 }

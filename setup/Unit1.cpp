@@ -1,0 +1,145 @@
+// Page 1: creation, layout, start-up, the install step and the exit question.
+#include "Unit1.h"
+
+#include "Unit2.h"
+#include "Unit3.h"
+#include "appearance.h"
+#include "application.h"
+#include "dialogs.h"
+#include "mysys.h"
+#include "registry.h"
+
+TForm1* Form1 = nullptr;
+const wchar_t InstallKey[] = L"Software\\Tarquen\\Vorlant";
+
+namespace {
+const wchar_t kLayersKey[] = L"Software\\Microsoft\\Windows NT\\CurrentVersion\\AppCompatFlags\\Layers";
+const wchar_t kRunAsAdmin[] = L"~ RUNASADMIN RUNASINVOKER";
+constexpr int kClientWidth = 560;
+constexpr int kClientHeight = 290;
+}  // namespace
+
+void AskExitQuestion() {
+  if (ConfirmDialog(L"Выйти из программы?")) Application.Terminate();
+}
+
+TForm1::TForm1(const std::wstring& programPath) : TForm(L"Инсталляция программы", kClientWidth, kClientHeight) {
+  SetBorderIcons(*this, true, true, true);
+  SetFontSize(Label1, 14, false);
+  SetFontSize(StaticText2, 14, true);
+  StaticText2.SetFontColor(RGB(255, 0, 0));
+  SetFolderPicture(SpeedButton1);
+  Layout();
+
+  SpeedButton1.OnClick = [this] { SpeedButton1Click(); };
+  Button1.OnClick = [this] { Button1Click(); };
+  Button2.OnClick = [this] { Button2Click(); };
+  Button3.OnClick = [this] { Button3Click(); };
+  OnClose = [this] { ConfirmExit(); };
+
+  RunGuarded([&] { FormCreate(programPath); });
+}
+
+// Every position of the page in one place.
+void TForm1::Layout() {
+  Label1.SetBounds(16, 12, 420, 28);
+  StaticText2.SetBounds(460, 12, 84, 28);
+  StaticText1.SetBounds(16, 56, 300, 18);
+  Edit1.SetBounds(16, 76, 490, 23);
+  SpeedButton1.SetBounds(512, 75, 28, 25);
+  StaticText4.SetBounds(16, 104, 528, 18);
+  StaticText3.SetBounds(16, 140, 300, 18);
+  Edit2.SetBounds(16, 160, 250, 23);
+  StaticText5.SetBounds(16, 190, 528, 36);
+  Button1.SetBounds(334, 246, 100, 28);
+  Button2.SetBounds(444, 246, 100, 28);
+  Button3.SetBounds(16, 246, 250, 28);
+}
+
+bool TForm1::SelfCheck(const std::wstring& programPath) {
+  const std::wstring valueName = PathWithoutExt(programPath);
+  TRegistry reg(KEY_ALL_ACCESS);
+  reg.SetRootKey(HKEY_CURRENT_USER);
+  if (!reg.OpenKey(kLayersKey, true)) return false;
+  if (reg.ValueExists(valueName)) return false;
+  int answer = ShowMessageBox(Handle(),
+                              L"Этой программе нужно дать права администратора\n\rДать программе права администратора?",
+                              L"Вопрос", MB_YESNO | MB_ICONWARNING);
+  if (answer != IDYES) return false;
+  reg.WriteString(valueName, kRunAsAdmin);
+  reg.CloseKey();
+  if (!reg.OpenKey(kLayersKey, true)) return false;
+  if (reg.ValueExists(valueName))
+    ShowMessage(L"Wendrix ok,чтобы изменения вступили в силу,Запустите снова программу");
+  else
+    ShowMessage(L"Ошибка регистрации ADM,зайдите под администратором");
+  reg.CloseKey();
+  Application.Terminate();
+  return true;
+}
+
+void TForm1::FormCreate(const std::wstring& programPath) {
+  if (SelfCheck(programPath)) return;
+
+  ProgramDir = EnsureTrailingBackslash(ExtractFilePath(programPath));
+
+  Edit1.SetText(GetProgramFilesFolder() + L"Tarquen Soft\\Vorlant");
+  Edit2.SetText(L"Vorlant");
+
+  // Created empty when missing, where the rights allow.
+  TRegistry reg(KEY_READ);
+  reg.SetRootKey(HKEY_LOCAL_MACHINE);
+  reg.OpenKey(InstallKey, true);
+  if (reg.ValueExists(L"Path")) {
+    Edit1.SetText(reg.ReadString(L"Path"));
+    Edit2.SetText(reg.ReadString(L"name"));
+  }
+  reg.CloseKey();
+}
+
+void TForm1::ConfirmExit() { AskExitQuestion(); }
+
+void TForm1::SpeedButton1Click() {
+  std::wstring folder;
+  if (BrowseForFolder(Handle(), folder)) Edit1.SetText(folder);
+}
+
+std::wstring TForm1::InstallDir() const { return EnsureTrailingBackslash(Edit1.Text()); }
+std::wstring TForm1::InstallName() const { return Edit2.Text(); }
+
+void TForm1::Button1Click() {
+  const std::wstring folder = Edit1.Text();
+  const std::wstring name = Edit2.Text();
+  if (name.find(L'.') != std::wstring::npos) {
+    ShowMessage(L"В имени файла не должно быть точек");
+    return;
+  }
+  // An empty folder would install relative to whatever folder is current: refused like a bad name.
+  if (folder.find_first_not_of(L' ') == std::wstring::npos) {
+    ShowMessage(L"Укажите папку установки программы");
+    return;
+  }
+
+  {
+    TRegistry reg(KEY_ALL_ACCESS);
+    reg.SetRootKey(HKEY_LOCAL_MACHINE);
+    if (reg.OpenKey(InstallKey, true)) {
+      reg.WriteString(L"Path", folder);
+      reg.WriteString(L"Name", name);
+    }
+  }
+
+  const std::wstring installDir = InstallDir();
+  CopyFolderTree(ProgramDir + L"Files", installDir + L"Files");
+  CopyOneFile(installDir + L"Files\\Vorlant.exe", installDir + name + L".exe");
+
+  Hide();
+  if (Form2) Form2->Show();
+}
+
+void TForm1::Button2Click() { AskExitQuestion(); }
+
+void TForm1::Button3Click() {
+  Hide();
+  if (Form3) Form3->Show();
+}
