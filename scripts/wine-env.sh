@@ -2,7 +2,8 @@
 BUILD_DIR="${BUILD_DIR:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/build}"
 export WINEPREFIX="$BUILD_DIR/wineprefix"
 export WINEDEBUG="${WINEDEBUG:--all}"
-export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+# No Linux menu entries or desktop files for the links the programs write.
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=;winemenubuilder.exe=d}"
 
 wine_prefix_init() {
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
@@ -11,6 +12,19 @@ wine_prefix_init() {
     wineboot -i </dev/null >/dev/null 2>&1
     wineserver -w
   fi
+  wine_prefix_own_folders
+}
+
+# Wine links the user's Desktop, Documents and the like to the Linux home folder; the tests
+# write shortcuts onto the desktop, so those folders become the prefix's own.
+wine_prefix_own_folders() {
+  local link
+  for link in "$WINEPREFIX"/drive_c/users/*/*; do
+    if [ -L "$link" ]; then
+      rm "$link"
+      mkdir "$link"
+    fi
+  done
 }
 
 # One wineserver for the whole run; every stream goes to /dev/null, or Wine's background
