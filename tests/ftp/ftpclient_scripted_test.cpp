@@ -2,6 +2,9 @@
 // server will not produce on demand.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -222,6 +225,43 @@ TEST(FtpClientScripted, ConnectedTestNoticesAnUnaskedClosingReply) {
   }
   EXPECT_FALSE(connected);
   EXPECT_EQ(server.CommandsAfterClose(), Concat(kLogin, {"ABOR", "<closed>"}));
+}
+
+TEST(FtpClientScripted, ConnectedTestDoesNotWaitForAReplyStillOnItsWay) {
+  struct Case {
+    std::string arrived, rest;  // the reply in two parts: before and after the connected test
+    std::wstring message;
+  } cases[] = {
+      {"421 Tim", "eout.\r\n", L"421 Timeout."},
+      {"421-Closing\r\n421 Tim", "eout.\r\n", L"421-Closing\r\n421 Timeout."},
+  };
+  for (const Case& c : cases) {
+    // The first part answers ABOR, the rest answers the next command.
+    auto server = std::make_unique<ScriptedFtpServer>(Script({Raw(c.arrived), Raw(c.rest)}));
+    TFtpClient client;
+    Configure(client, *server);
+    client.Connect();
+    client.Abort();
+    ASSERT_TRUE(server->WaitSteps(LoginSteps().size() + 1));
+    std::future<bool> connected = std::async(std::launch::async, [&] { return client.Connected(); });
+    if (connected.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+      ADD_FAILURE() << "the connected test waits for the rest of the reply";
+      server.reset();  // its close ends the wait
+      connected.get();
+      continue;
+    }
+    // Part of a reply is no reply yet, and what has come of it is kept for the next read.
+    EXPECT_TRUE(connected.get());
+    try {
+      client.ChangeDir(L"/");
+      ADD_FAILURE() << "no error";
+    } catch (const EFtpError& e) {
+      EXPECT_EQ(e.ReplyCode(), 421);
+      EXPECT_EQ(e.Message(), c.message);
+    }
+    EXPECT_FALSE(client.Connected());
+    EXPECT_EQ(server->CommandsAfterClose(), Concat(kLogin, {"ABOR", "CWD /", "<closed>"}));
+  }
 }
 
 TEST(FtpClientScripted, StoresPassiveAndActive) {

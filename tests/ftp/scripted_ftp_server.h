@@ -14,6 +14,7 @@
 struct ScriptStep {
   enum class Kind {
     Reply,       // send Text
+    Raw,         // send Text exactly as it stands, even without a line end
     Silent,      // send nothing
     Close,       // close the control connection without a reply
     Pasv,        // open a data listener and answer 227 (with the address 127.0.0.2)
@@ -27,6 +28,7 @@ struct ScriptStep {
 };
 
 ScriptStep Reply(std::string text);
+ScriptStep Raw(std::string bytes);
 ScriptStep Silent();
 ScriptStep CloseControl();
 ScriptStep Pasv();
@@ -50,12 +52,17 @@ public:
   std::vector<std::string> Commands();
   // Waits (at most 10 s) until Count connections have ended, then returns Commands().
   std::vector<std::string> CommandsAfterClose(int count = 1);
+  // Waits (at most 10 s) until Count steps of the script, the greeting included, have been
+  // carried out; what they sent has then arrived at the client.
+  bool WaitSteps(size_t count);
   // The bytes of the last store.
   std::string Stored();
 
 private:
   void Run();
   void Session(SOCKET s);
+  // Carries out one step on the control connection; false when the step closes it.
+  bool Perform(SOCKET s, const ScriptStep& step, const std::string& line);
   bool ReadLine(SOCKET s, std::string& buffer, std::string& line);
   bool WaitReadable(SOCKET s);
   SOCKET OpenData();
@@ -74,5 +81,6 @@ private:
   std::vector<std::string> commands_;
   std::string stored_;
   int closed_ = 0;
+  size_t stepsDone_ = 0;
   std::thread thread_;
 };
