@@ -24,6 +24,8 @@ std::wstring TFtpReply::Text() const {
 }
 
 bool TReplyParser::Add(const std::string& line) {
+  bytes_ += line.size();
+  if (reply_.Lines.size() >= kMaxLines || bytes_ > kMaxBytes) throw EFtpError(L"Reply too long");
   if (reply_.Lines.empty()) {
     if (!HasCode(line))
       throw EFtpError(L"Malformed reply from the server: " + Cp1251ToWide(line.substr(0, 80)));

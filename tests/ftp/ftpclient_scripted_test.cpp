@@ -184,6 +184,30 @@ TEST(FtpClientScripted, OverlongReplyLineIsAnError) {
   }
 }
 
+TEST(FtpClientScripted, EndlessReplyIsAnErrorAndClosesTheConnection) {
+  // A greeting that never ends; if it is taken in whole, it is accepted at last.
+  const size_t flood = 32 * 1024 * 1024;
+  struct Case {
+    const char* name;
+    std::string line;
+  } cases[] = {
+      {"many short lines", "220-" + std::string(60, 'x')},
+      {"few long lines", "220-" + std::string(8000, 'x')},
+  };
+  for (const Case& c : cases) {
+    std::vector<ScriptStep> script = LoginSteps();
+    script[0] = Flood(c.line, flood);
+    ScriptedFtpServer server(script);
+    TFtpClient client;
+    Configure(client, server);
+    EXPECT_THROW(client.Connect(), EFtpError) << c.name;
+    EXPECT_FALSE(client.Connected()) << c.name;
+    EXPECT_EQ(server.CommandsAfterClose(), Lines({"<connect>", "<closed>"})) << c.name;
+    // Closed once the reply passed its limit: most of the flood was never even sent.
+    EXPECT_LT(server.Flooded(), flood / 2) << c.name;
+  }
+}
+
 TEST(FtpClientScripted, ServerClosingTheControlConnectionIsNoticed) {
   ScriptedFtpServer server(Script({Reply("250 Ok."), CloseControl()}));
   TFtpClient client;

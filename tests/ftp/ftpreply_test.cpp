@@ -44,6 +44,30 @@ TEST(FtpReply, RefusesAFirstLineWithoutCode) {
   }
 }
 
+TEST(FtpReply, RefusesAReplyPastItsLimits) {
+  struct Case {
+    size_t lines, bytes;  // of the whole reply, line ends not counted
+    bool accepted;
+  } cases[] = {
+      {TReplyParser::kMaxLines, 10000, true},
+      {TReplyParser::kMaxLines + 1, 10000, false},
+      {2, TReplyParser::kMaxBytes, true},
+      {2, TReplyParser::kMaxBytes + 1, false},
+  };
+  for (const Case& c : cases) {
+    // "211-" lines, the first one padded to the size wanted, up to "211 End".
+    std::vector<std::string> lines(c.lines - 1, "211-");
+    lines.push_back("211 End");
+    lines.front().append(c.bytes - 4 * (c.lines - 1) - 7, 'x');
+    TReplyParser parser;
+    if (c.accepted) {
+      EXPECT_EQ(LinesTaken(parser, lines), c.lines) << c.lines << " lines, " << c.bytes << " bytes";
+    } else {
+      EXPECT_THROW(LinesTaken(parser, lines), EFtpError) << c.lines << " lines, " << c.bytes << " bytes";
+    }
+  }
+}
+
 TEST(FtpReply, TextKeepsEveryLineAndCyrillic) {
   TReplyParser parser;
   parser.Add("550-\xCD\xE5\xF2");  // "Нет" in code page 1251

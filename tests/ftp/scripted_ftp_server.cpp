@@ -1,6 +1,7 @@
 #include "scripted_ftp_server.h"
 
 #include <chrono>
+#include <algorithm>
 #include <cstdio>
 
 ScriptStep Reply(std::string text) { return {ScriptStep::Kind::Reply, std::move(text), 0}; }
@@ -11,6 +12,9 @@ ScriptStep Pasv() { return {ScriptStep::Kind::Pasv, "", 0}; }
 ScriptStep PortOk() { return {ScriptStep::Kind::Port, "200 PORT command successful.", 0}; }
 ScriptStep Store(std::string finalReply) { return {ScriptStep::Kind::Store, std::move(finalReply), 0}; }
 ScriptStep StoreBreak(size_t afterBytes) { return {ScriptStep::Kind::StoreBreak, "", afterBytes}; }
+ScriptStep Flood(std::string line, size_t totalBytes) {
+  return {ScriptStep::Kind::Flood, std::move(line), totalBytes};
+}
 
 std::vector<ScriptStep> LoginSteps() {
   return {Reply("220 Scripted server ready."), Reply("331 Please specify the password."),
@@ -87,6 +91,11 @@ std::string ScriptedFtpServer::Stored() {
   return stored_;
 }
 
+size_t ScriptedFtpServer::Flooded() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return flooded_;
+}
+
 void ScriptedFtpServer::Record(const std::string& line) {
   std::lock_guard<std::mutex> lock(mutex_);
   commands_.push_back(line);
@@ -101,6 +110,37 @@ bool ScriptedFtpServer::WaitReadable(SOCKET s) {
     if (select(0, &set, nullptr, nullptr, &wait) != 0) return true;
   }
   return false;
+}
+
+bool ScriptedFtpServer::WaitWritable(SOCKET s) {
+  while (!stop_) {
+    fd_set set;
+    FD_ZERO(&set);
+    FD_SET(s, &set);
+    timeval wait{0, 50000};
+    if (select(0, nullptr, &set, nullptr, &wait) != 0) return true;
+  }
+  return false;
+}
+
+void ScriptedFtpServer::SendFlood(SOCKET s, const ScriptStep& step) {
+  // Whole lines only, so no cut can leave a line that ends the reply early.
+  const std::string line = step.text + "\r\n";
+  std::string chunk;
+  while (chunk.size() < 65536) chunk += line;
+  const size_t total = step.limit - step.limit % line.size();
+  size_t sent = 0;
+  while (sent < total && WaitWritable(s)) {
+    const size_t at = sent % chunk.size();
+    const int got = send(s, chunk.data() + at, static_cast<int>(std::min(chunk.size() - at, total - sent)), 0);
+    if (got <= 0) break;  // the client has closed the connection
+    sent += static_cast<size_t>(got);
+  }
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    flooded_ = sent;
+  }
+  if (sent == total) SendText(s, step.text.substr(0, 3) + " end");
 }
 
 void ScriptedFtpServer::Run() {
@@ -170,6 +210,9 @@ bool ScriptedFtpServer::Perform(SOCKET s, const ScriptStep& step, const std::str
       send(s, step.text.data(), static_cast<int>(step.text.size()), 0);
       break;
     case ScriptStep::Kind::Silent:
+      break;
+    case ScriptStep::Kind::Flood:
+      SendFlood(s, step);
       break;
     case ScriptStep::Kind::Close:
       open = false;

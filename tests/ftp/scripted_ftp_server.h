@@ -21,6 +21,7 @@ struct ScriptStep {
     Port,        // take the address of the PORT argument and answer 200
     Store,       // 150, read the data connection to its end, then Text (226 when empty)
     StoreBreak,  // 150, read Limit bytes, reset the data connection, then Text (426 when empty)
+    Flood,       // send the line Text again and again, Limit bytes in all, then its code + " end"
   };
   Kind kind = Kind::Reply;
   std::string text;  // one or more lines; a missing CRLF at the end is added
@@ -35,6 +36,7 @@ ScriptStep Pasv();
 ScriptStep PortOk();
 ScriptStep Store(std::string finalReply = "");
 ScriptStep StoreBreak(size_t afterBytes);
+ScriptStep Flood(std::string line, size_t totalBytes);
 // The greeting and replies of a plain login (USER 331, PASS 230, TYPE 200, SYST 215).
 std::vector<ScriptStep> LoginSteps();
 
@@ -57,6 +59,8 @@ public:
   bool WaitSteps(size_t count);
   // The bytes of the last store.
   std::string Stored();
+  // How many bytes of a flood the client took before it closed the connection (or all).
+  size_t Flooded();
 
 private:
   void Run();
@@ -65,6 +69,8 @@ private:
   bool Perform(SOCKET s, const ScriptStep& step, const std::string& line);
   bool ReadLine(SOCKET s, std::string& buffer, std::string& line);
   bool WaitReadable(SOCKET s);
+  bool WaitWritable(SOCKET s);
+  void SendFlood(SOCKET s, const ScriptStep& step);
   SOCKET OpenData();
   void Record(const std::string& line);
 
@@ -80,6 +86,7 @@ private:
   std::condition_variable changed_;
   std::vector<std::string> commands_;
   std::string stored_;
+  size_t flooded_ = 0;
   int closed_ = 0;
   size_t stepsDone_ = 0;
   std::thread thread_;
