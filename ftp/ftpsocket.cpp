@@ -38,6 +38,8 @@ TFtpSocket& TFtpSocket::operator=(TFtpSocket&& other) noexcept {
 }
 
 void TFtpSocket::Connect(const std::wstring& host, uint16_t port) {
+  // GetAddrInfoW takes an empty name for the local machine: no address is no server.
+  if (host.empty()) throw EFtpError(L"No server address given");
   StartWinsock();
   ADDRINFOW hints{};
   hints.ai_family = AF_INET;

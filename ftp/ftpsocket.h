@@ -18,7 +18,8 @@ public:
   bool IsOpen() const { return s_ != INVALID_SOCKET; }
   SOCKET Handle() const { return s_; }
 
-  // Host is a name or a dotted address; every IPv4 address of it is tried in turn.
+  // Host is a name or a dotted address; every IPv4 address of it is tried in turn. An empty
+  // Host is an error.
   void Connect(const std::wstring& host, uint16_t port);
   void Connect(const sockaddr_in& address);
   // Listens on Address (port 0: one the system picks).

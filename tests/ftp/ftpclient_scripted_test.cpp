@@ -144,6 +144,17 @@ TEST(FtpClientScripted, ConnectToAClosedPortFails) {
   EXPECT_FALSE(client.Connected());
 }
 
+TEST(FtpClientScripted, EmptyHostIsAnErrorAndReachesNoServer) {
+  // The resolver takes an empty name for this machine, where the server listens.
+  ScriptedFtpServer server(LoginSteps());
+  TFtpClient client;
+  Configure(client, server);
+  client.Host = L"";
+  EXPECT_THROW(client.Connect(), EFtpError);
+  EXPECT_FALSE(client.Connected());
+  EXPECT_TRUE(server.Commands().empty());
+}
+
 TEST(FtpClientScripted, FolderCommandsAcceptTheirCodesOnly) {
   ScriptedFtpServer server(Script({Reply("250 Directory changed."), Reply("200 Ok."),
                                    Reply("550 Failed to change directory."), Reply("257 \"/a\" created"),
