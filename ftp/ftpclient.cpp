@@ -233,7 +233,9 @@ TFtpReply TFtpClient::Command(const char* verb, const std::string& argument, std
 
 void TFtpClient::SendCommand(const char* verb, const std::string& argument) {
   if (HasLineBreakOrNul(argument)) throw EFtpError(L"A command argument holds a line break or NUL character");
-  // RFC 959 section 4.1: the verb, one blank before an argument, CRLF at the end.
+  // RFC 959 section 4.1: the verb, one blank before an argument, CRLF at the end. A byte 0xFF
+  // ("я") goes out once, not doubled as Telnet would have it: vsftpd and pyftpdlib take
+  // command bytes as they stand, and would make a doubled one two letters.
   std::string line = verb;
   if (!argument.empty()) line += " " + argument;
   line += "\r\n";

@@ -461,6 +461,23 @@ TEST(FtpClientScripted, CyrillicNamesTravelAsCodePage1251) {
   EXPECT_EQ(server.CommandsAfterClose(), Concat(kLogin, {"MKD \xD4\xEE\xF2\xEE \xB9", "CWD \xA8\xE6", "QUIT", "<closed>"}));
 }
 
+// "я" is 0xFF in code page 1251, Telnet's escape byte. It goes out once, as the servers we
+// meet take it; a server that follows Telnet doubles it in its replies, which read it once.
+TEST(FtpClientScripted, TelnetEscapeByteGoesOutOnceAndReadsBackOnceFromAReply) {
+  ScriptedFtpServer server(Script({Reply("550 \"/\xEF\xFF\xFF\xF2\xED\xE8\xF6\xE0\" exists.")}));
+  TFtpClient client;
+  Configure(client, server);
+  client.Connect();
+  try {
+    client.MakeDir(L"\u043F\u044F\u0442\u043D\u0438\u0446\u0430");  // "пятница"
+    ADD_FAILURE() << "no error";
+  } catch (const EFtpError& e) {
+    EXPECT_EQ(e.Message(), L"550 \"/\u043F\u044F\u0442\u043D\u0438\u0446\u0430\" exists.");
+  }
+  client.Quit();
+  EXPECT_EQ(server.CommandsAfterClose(), Concat(kLogin, {"MKD \xEF\xFF\xF2\xED\xE8\xF6\xE0", "QUIT", "<closed>"}));
+}
+
 TEST(FtpClientScripted, ConnectWhileConnectedIsRefusedAndReconnectAfterQuitWorks) {
   std::vector<ScriptStep> script = LoginSteps();
   script.push_back(Silent());  // ABOR

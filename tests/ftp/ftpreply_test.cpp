@@ -75,6 +75,21 @@ TEST(FtpReply, TextKeepsEveryLineAndCyrillic) {
   EXPECT_EQ(parser.Reply().Text(), L"550-\u041D\u0435\u0442\r\n550 done");
 }
 
+TEST(FtpReply, DoubledTelnetEscapeReadsAsOneByte) {
+  struct Case {
+    std::string received, read;
+  } cases[] = {
+      {"257 \"\xFF\xFF\"", "257 \"\xFF\""},
+      {"257 \xFF\xFF\xFF\xFF\xFF", "257 \xFF\xFF\xFF"},  // a lone one stays as it came
+      {"257 \xFF", "257 \xFF"},
+  };
+  for (const Case& c : cases) {
+    TReplyParser parser;
+    ASSERT_TRUE(parser.Add(c.received));
+    EXPECT_EQ(parser.Reply().Lines.front(), c.read);
+  }
+}
+
 TEST(FtpReply, AcceptsOnlyListedCodes) {
   TFtpReply reply;
   reply.Code = 250;
