@@ -45,8 +45,8 @@ std::vector<std::string> LinuxNames(const std::wstring& folder) {
   std::wstring command =
       L"Z:\\usr\\bin\\python3 -c \"import os,sys; t=os.fsencode(sys.argv[1]); "
       L"n=sorted(os.path.relpath(os.path.join(d,x),t).hex() for d,ds,fs in os.walk(t) for x in ds+fs); "
-      L"open(sys.argv[2]+'.tmp','w').write(' '.join(n)); os.replace(sys.argv[2]+'.tmp',sys.argv[2])\" " +
-      Utf8ToWide(linuxFolder + " " + out);
+      L"open(sys.argv[2]+'.tmp','w').write(' '.join(n)); os.replace(sys.argv[2]+'.tmp',sys.argv[2])\" \"" +
+      Utf8ToWide(linuxFolder + "\" \"" + out) + L"\"";
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
@@ -56,7 +56,8 @@ std::vector<std::string> LinuxNames(const std::wstring& folder) {
   CloseHandle(process.hProcess);
   // The exit of a Linux process cannot be awaited from Wine: its file can.
   const std::wstring result = WinePath(out);
-  for (int i = 0; i < 500 && GetFileAttributesW(result.c_str()) == INVALID_FILE_ATTRIBUTES; ++i) Sleep(20);
+  for (int i = 0; i < 1500 && GetFileAttributesW(result.c_str()) == INVALID_FILE_ATTRIBUTES; ++i) Sleep(20);
+  if (GetFileAttributesW(result.c_str()) == INVALID_FILE_ATTRIBUTES) return {"python3 left no listing"};
   std::vector<std::string> names;
   std::string all = ReadFileBytes(result);
   DeleteFileW(result.c_str());
