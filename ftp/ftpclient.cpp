@@ -56,19 +56,19 @@ std::string EncodeFtpArgument(const std::wstring& text, const wchar_t* what, boo
 
 bool TFtpClient::Connected() {
   if (!control_.IsOpen()) return false;
-  // Between commands a readable socket is one the server has closed, or has sent an
-  // unasked reply on, such as "421 Timeout." before closing (RFC 959 section 5.4).
-  if (control_.Readable()) {
-    char c;
-    const int got = recv(control_.Handle(), &c, 1, MSG_PEEK);
-    if (got == 0 || got == SOCKET_ERROR) {
-      CloseControl();
-    } else {
-      try {
-        ReadReply();  // closes the connection on 421
-      } catch (const EFtpError&) {
+  // Between commands, what has arrived is a close by the server or a reply it sent unasked,
+  // such as "421 Timeout." before closing (RFC 959 section 5.4). Only what is there already
+  // is looked at: a reply still on its way, even half a line of it, is left for the next read.
+  try {
+    std::string line;
+    while (reader_.TryReadLine(kMaxReplyLine, line)) {
+      if (pending_.Add(line)) {
+        TakeReply();  // closes the connection on 421
+        break;
       }
     }
+  } catch (const EFtpError&) {
+    CloseControl();
   }
   return control_.IsOpen();
 }
@@ -80,6 +80,7 @@ void TFtpClient::Connect() {
   const std::string password = EncodeFtpArgument(Password, L"password", true);
   try {
     reader_.Clear();
+    pending_ = TReplyParser();
     control_.Connect(Host, Port);
     Judge(ReadReply(), {220});
     const TFtpReply reply = Command("USER", user, {230, 331});
@@ -232,7 +233,9 @@ TFtpReply TFtpClient::Command(const char* verb, const std::string& argument, std
 
 void TFtpClient::SendCommand(const char* verb, const std::string& argument) {
   if (HasLineBreakOrNul(argument)) throw EFtpError(L"A command argument holds a line break or NUL character");
-  // RFC 959 section 4.1: the verb, one blank before an argument, CRLF at the end.
+  // RFC 959 section 4.1: the verb, one blank before an argument, CRLF at the end. A byte 0xFF
+  // ("я") goes out once, not doubled as Telnet would have it: vsftpd and pyftpdlib take
+  // command bytes as they stand, and would make a doubled one two letters.
   std::string line = verb;
   if (!argument.empty()) line += " " + argument;
   line += "\r\n";
@@ -245,18 +248,23 @@ void TFtpClient::SendCommand(const char* verb, const std::string& argument) {
 }
 
 TFtpReply TFtpClient::ReadReply() {
-  TReplyParser parser;
   try {
-    while (!parser.Add(reader_.ReadLine(kMaxReplyLine))) {
+    while (!pending_.Add(reader_.ReadLine(kMaxReplyLine))) {
     }
   } catch (...) {
     // A closed, broken or garbled control connection cannot be used any further.
     CloseControl();
     throw;
   }
+  return TakeReply();
+}
+
+TFtpReply TFtpClient::TakeReply() {
+  const TFtpReply reply = pending_.Reply();
+  pending_ = TReplyParser();
   // RFC 959 section 5.4: 421 may answer any command; the server closes the connection.
-  if (parser.Reply().Code == 421) CloseControl();
-  return parser.Reply();
+  if (reply.Code == 421) CloseControl();
+  return reply;
 }
 
 void TFtpClient::Judge(const TFtpReply& reply, std::initializer_list<int> accepted) {
@@ -272,4 +280,5 @@ void TFtpClient::CloseControl() {
   if (control_.IsOpen()) ++session_;
   control_.Close();
   reader_.Clear();
+  pending_ = TReplyParser();
 }

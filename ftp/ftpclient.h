@@ -30,7 +30,8 @@ public:
   std::function<void(TWorkMode mode, int64_t count)> OnWork;
   std::function<void(TWorkMode mode)> OnWorkEnd;
 
-  // True while the control connection is open; a close by the server is noticed here.
+  // True while the control connection is open; a close by the server, and a reply it sent
+  // unasked ("421" before it closes), are noticed here. Never waits for the network.
   bool Connected();
   // Connects to Host:Port and logs in; on any error the connection is closed first.
   void Connect();
@@ -52,6 +53,7 @@ private:
   TFtpReply Command(const char* verb, const std::string& argument, std::initializer_list<int> accepted);
   void SendCommand(const char* verb, const std::string& argument);
   TFtpReply ReadReply();
+  TFtpReply TakeReply();
   void Judge(const TFtpReply& reply, std::initializer_list<int> accepted);
   void RequireConnected();
   void OpenDataConnection(TFtpSocket& listener);
@@ -61,6 +63,8 @@ private:
 
   TFtpSocket control_;
   TLineReader reader_;
+  // The reply being read: lines of it may have arrived before the read that awaits it.
+  TReplyParser pending_;
   TFtpSocket data_;
   // Counts closes of the control connection, so a store notices one made from its work events.
   unsigned session_ = 0;

@@ -12,6 +12,18 @@ bool HasCode(const std::string& line) {
          (line.size() == 3 || line[3] == ' ' || line[3] == '-');
 }
 
+// The control connection is Telnet (RFC 959 section 4.2, RFC 854): a server that follows it
+// sends a data byte 0xFF (IAC; "я" in code page 1251) twice.
+std::string UndoubleTelnetEscapes(const std::string& line) {
+  std::string text;
+  text.reserve(line.size());
+  for (size_t i = 0; i < line.size(); ++i) {
+    text += line[i];
+    if (line[i] == '\xFF' && i + 1 < line.size() && line[i + 1] == '\xFF') ++i;
+  }
+  return text;
+}
+
 }  // namespace
 
 std::wstring TFtpReply::Text() const {
@@ -23,7 +35,10 @@ std::wstring TFtpReply::Text() const {
   return text;
 }
 
-bool TReplyParser::Add(const std::string& line) {
+bool TReplyParser::Add(const std::string& received) {
+  const std::string line = UndoubleTelnetEscapes(received);
+  bytes_ += line.size();
+  if (reply_.Lines.size() >= kMaxLines || bytes_ > kMaxBytes) throw EFtpError(L"Reply too long");
   if (reply_.Lines.empty()) {
     if (!HasCode(line))
       throw EFtpError(L"Malformed reply from the server: " + Cp1251ToWide(line.substr(0, 80)));

@@ -8,7 +8,7 @@
 
 struct TFtpReply {
   int Code = 0;
-  std::vector<std::string> Lines;  // as received, code page 1251, without line ends
+  std::vector<std::string> Lines;  // code page 1251, without line ends
   // The reply's lines joined with line breaks, for error texts.
   std::wstring Text() const;
 };
@@ -17,13 +17,20 @@ struct TFtpReply {
 // "ddd-text" ... up to a line that starts with the same "ddd ".
 class TReplyParser {
 public:
-  // True when Line completed the reply. Throws EFtpError when the first line has no code.
+  // Most lines and bytes (line ends not counted) of one reply: a server that never ends
+  // one must not fill the memory.
+  static constexpr size_t kMaxLines = 1000;
+  static constexpr size_t kMaxBytes = 256 * 1024;
+
+  // True when Line completed the reply; a doubled 0xFF in it is kept once. Throws EFtpError
+  // when the first line has no code or the reply grows past its limits.
   bool Add(const std::string& line);
   const TFtpReply& Reply() const { return reply_; }
 
 private:
   TFtpReply reply_;
   bool multiLine_ = false;
+  size_t bytes_ = 0;
 };
 
 // The one place that decides whether a reply is what a command expects.

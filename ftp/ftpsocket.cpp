@@ -38,6 +38,8 @@ TFtpSocket& TFtpSocket::operator=(TFtpSocket&& other) noexcept {
 }
 
 void TFtpSocket::Connect(const std::wstring& host, uint16_t port) {
+  // GetAddrInfoW takes an empty name for the local machine: no address is no server.
+  if (host.empty()) throw EFtpError(L"No server address given");
   StartWinsock();
   ADDRINFOW hints{};
   hints.ai_family = AF_INET;
@@ -148,20 +150,36 @@ void TFtpSocket::Close() {
 }
 
 std::string TLineReader::ReadLine(size_t maxLine) {
-  for (;;) {
-    const size_t end = buffer_.find('\n');
-    if (end != std::string::npos) {
-      std::string line = buffer_.substr(0, end);
-      buffer_.erase(0, end + 1);
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      if (line.size() > maxLine) throw EFtpError(L"Reply line too long");
-      return line;
-    }
+  std::string line;
+  while (!TakeLine(maxLine, line)) ReceiveMore();
+  return line;
+}
+
+bool TLineReader::TryReadLine(size_t maxLine, std::string& line) {
+  while (!TakeLine(maxLine, line)) {
+    if (!socket_.Readable()) return false;
+    ReceiveMore();
+  }
+  return true;
+}
+
+bool TLineReader::TakeLine(size_t maxLine, std::string& line) {
+  const size_t end = buffer_.find('\n');
+  if (end == std::string::npos) {
     // Room for the line end after the longest line allowed.
     if (buffer_.size() > maxLine + 1) throw EFtpError(L"Reply line too long");
-    char chunk[4096];
-    const size_t got = socket_.Receive(chunk, sizeof chunk);
-    if (got == 0) throw EFtpError(L"Connection closed by the server");
-    buffer_.append(chunk, got);
+    return false;
   }
+  line = buffer_.substr(0, end);
+  buffer_.erase(0, end + 1);
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (line.size() > maxLine) throw EFtpError(L"Reply line too long");
+  return true;
+}
+
+void TLineReader::ReceiveMore() {
+  char chunk[4096];
+  const size_t got = socket_.Receive(chunk, sizeof chunk);
+  if (got == 0) throw EFtpError(L"Connection closed by the server");
+  buffer_.append(chunk, got);
 }

@@ -18,7 +18,8 @@ public:
   bool IsOpen() const { return s_ != INVALID_SOCKET; }
   SOCKET Handle() const { return s_; }
 
-  // Host is a name or a dotted address; every IPv4 address of it is tried in turn.
+  // Host is a name or a dotted address; every IPv4 address of it is tried in turn. An empty
+  // Host is an error.
   void Connect(const std::wstring& host, uint16_t port);
   void Connect(const sockaddr_in& address);
   // Listens on Address (port 0: one the system picks).
@@ -49,11 +50,18 @@ private:
 class TLineReader {
 public:
   explicit TLineReader(TFtpSocket& socket) : socket_(socket) {}
-  // Throws EFtpError when the line is longer than MaxLine bytes or the peer closed.
+  // Waits for a whole line. Throws EFtpError when the line is longer than MaxLine bytes or
+  // the peer closed.
   std::string ReadLine(size_t maxLine);
+  // The next line if it has arrived whole, without waiting: false when it has not (what has
+  // come of it stays for the next read). Errors as for ReadLine.
+  bool TryReadLine(size_t maxLine, std::string& line);
   void Clear() { buffer_.clear(); }
 
 private:
+  bool TakeLine(size_t maxLine, std::string& line);
+  void ReceiveMore();
+
   TFtpSocket& socket_;
   std::string buffer_;
 };

@@ -2,6 +2,9 @@
 // server will not produce on demand.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -141,6 +144,17 @@ TEST(FtpClientScripted, ConnectToAClosedPortFails) {
   EXPECT_FALSE(client.Connected());
 }
 
+TEST(FtpClientScripted, EmptyHostIsAnErrorAndReachesNoServer) {
+  // The resolver takes an empty name for this machine, where the server listens.
+  ScriptedFtpServer server(LoginSteps());
+  TFtpClient client;
+  Configure(client, server);
+  client.Host = L"";
+  EXPECT_THROW(client.Connect(), EFtpError);
+  EXPECT_FALSE(client.Connected());
+  EXPECT_TRUE(server.Commands().empty());
+}
+
 TEST(FtpClientScripted, FolderCommandsAcceptTheirCodesOnly) {
   ScriptedFtpServer server(Script({Reply("250 Directory changed."), Reply("200 Ok."),
                                    Reply("550 Failed to change directory."), Reply("257 \"/a\" created"),
@@ -178,6 +192,30 @@ TEST(FtpClientScripted, OverlongReplyLineIsAnError) {
     Configure(client, server);
     EXPECT_THROW(client.Connect(), EFtpError);
     EXPECT_FALSE(client.Connected());
+  }
+}
+
+TEST(FtpClientScripted, EndlessReplyIsAnErrorAndClosesTheConnection) {
+  // A greeting that never ends; if it is taken in whole, it is accepted at last.
+  const size_t flood = 32 * 1024 * 1024;
+  struct Case {
+    const char* name;
+    std::string line;
+  } cases[] = {
+      {"many short lines", "220-" + std::string(60, 'x')},
+      {"few long lines", "220-" + std::string(8000, 'x')},
+  };
+  for (const Case& c : cases) {
+    std::vector<ScriptStep> script = LoginSteps();
+    script[0] = Flood(c.line, flood);
+    ScriptedFtpServer server(script);
+    TFtpClient client;
+    Configure(client, server);
+    EXPECT_THROW(client.Connect(), EFtpError) << c.name;
+    EXPECT_FALSE(client.Connected()) << c.name;
+    EXPECT_EQ(server.CommandsAfterClose(), Lines({"<connect>", "<closed>"})) << c.name;
+    // Closed once the reply passed its limit: most of the flood was never even sent.
+    EXPECT_LT(server.Flooded(), flood / 2) << c.name;
   }
 }
 
@@ -222,6 +260,43 @@ TEST(FtpClientScripted, ConnectedTestNoticesAnUnaskedClosingReply) {
   }
   EXPECT_FALSE(connected);
   EXPECT_EQ(server.CommandsAfterClose(), Concat(kLogin, {"ABOR", "<closed>"}));
+}
+
+TEST(FtpClientScripted, ConnectedTestDoesNotWaitForAReplyStillOnItsWay) {
+  struct Case {
+    std::string arrived, rest;  // the reply in two parts: before and after the connected test
+    std::wstring message;
+  } cases[] = {
+      {"421 Tim", "eout.\r\n", L"421 Timeout."},
+      {"421-Closing\r\n421 Tim", "eout.\r\n", L"421-Closing\r\n421 Timeout."},
+  };
+  for (const Case& c : cases) {
+    // The first part answers ABOR, the rest answers the next command.
+    auto server = std::make_unique<ScriptedFtpServer>(Script({Raw(c.arrived), Raw(c.rest)}));
+    TFtpClient client;
+    Configure(client, *server);
+    client.Connect();
+    client.Abort();
+    ASSERT_TRUE(server->WaitSteps(LoginSteps().size() + 1));
+    std::future<bool> connected = std::async(std::launch::async, [&] { return client.Connected(); });
+    if (connected.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+      ADD_FAILURE() << "the connected test waits for the rest of the reply";
+      server.reset();  // its close ends the wait
+      connected.get();
+      continue;
+    }
+    // Part of a reply is no reply yet, and what has come of it is kept for the next read.
+    EXPECT_TRUE(connected.get());
+    try {
+      client.ChangeDir(L"/");
+      ADD_FAILURE() << "no error";
+    } catch (const EFtpError& e) {
+      EXPECT_EQ(e.ReplyCode(), 421);
+      EXPECT_EQ(e.Message(), c.message);
+    }
+    EXPECT_FALSE(client.Connected());
+    EXPECT_EQ(server->CommandsAfterClose(), Concat(kLogin, {"ABOR", "CWD /", "<closed>"}));
+  }
 }
 
 TEST(FtpClientScripted, StoresPassiveAndActive) {
@@ -384,6 +459,23 @@ TEST(FtpClientScripted, CyrillicNamesTravelAsCodePage1251) {
   client.ChangeDir(L"\u0401\u0436");                    // "Ёж"
   client.Quit();
   EXPECT_EQ(server.CommandsAfterClose(), Concat(kLogin, {"MKD \xD4\xEE\xF2\xEE \xB9", "CWD \xA8\xE6", "QUIT", "<closed>"}));
+}
+
+// "я" is 0xFF in code page 1251, Telnet's escape byte. It goes out once, as the servers we
+// meet take it; a server that follows Telnet doubles it in its replies, which read it once.
+TEST(FtpClientScripted, TelnetEscapeByteGoesOutOnceAndReadsBackOnceFromAReply) {
+  ScriptedFtpServer server(Script({Reply("550 \"/\xEF\xFF\xFF\xF2\xED\xE8\xF6\xE0\" exists.")}));
+  TFtpClient client;
+  Configure(client, server);
+  client.Connect();
+  try {
+    client.MakeDir(L"\u043F\u044F\u0442\u043D\u0438\u0446\u0430");  // "пятница"
+    ADD_FAILURE() << "no error";
+  } catch (const EFtpError& e) {
+    EXPECT_EQ(e.Message(), L"550 \"/\u043F\u044F\u0442\u043D\u0438\u0446\u0430\" exists.");
+  }
+  client.Quit();
+  EXPECT_EQ(server.CommandsAfterClose(), Concat(kLogin, {"MKD \xEF\xFF\xF2\xED\xE8\xF6\xE0", "QUIT", "<closed>"}));
 }
 
 TEST(FtpClientScripted, ConnectWhileConnectedIsRefusedAndReconnectAfterQuitWorks) {

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "codepage.h"
 #include "ftpclient.h"
@@ -24,6 +26,47 @@ std::string Pattern(size_t size, uint32_t seed) {
     c = static_cast<char>(seed >> 24);
   }
   return bytes;
+}
+
+std::string Hex(const std::string& bytes) {
+  static const char digits[] = "0123456789abcdef";
+  std::string hex;
+  for (unsigned char c : bytes) hex += {digits[c >> 4], digits[c & 15]};
+  return hex;
+}
+
+// The names below Folder (a Windows path on drive Z:) as Linux holds them, each path relative
+// to Folder as the hex of its bytes, sorted. Wine shows a name that is not UTF-8 only as
+// replacement characters, so Debian's Python looks; the file it leaves says it is done.
+std::vector<std::string> LinuxNames(const std::wstring& folder) {
+  std::string linuxFolder = WideToUtf8(folder.substr(2));
+  std::replace(linuxFolder.begin(), linuxFolder.end(), '\\', '/');
+  const std::string out = linuxFolder + ".names";
+  std::wstring command =
+      L"Z:\\usr\\bin\\python3 -c \"import os,sys; t=os.fsencode(sys.argv[1]); "
+      L"n=sorted(os.path.relpath(os.path.join(d,x),t).hex() for d,ds,fs in os.walk(t) for x in ds+fs); "
+      L"open(sys.argv[2]+'.tmp','w').write(' '.join(n)); os.replace(sys.argv[2]+'.tmp',sys.argv[2])\" \"" +
+      Utf8ToWide(linuxFolder + "\" \"" + out) + L"\"";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+    return {"python3 did not start"};
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  // The exit of a Linux process cannot be awaited from Wine: its file can.
+  const std::wstring result = WinePath(out);
+  for (int i = 0; i < 1500 && GetFileAttributesW(result.c_str()) == INVALID_FILE_ATTRIBUTES; ++i) Sleep(20);
+  if (GetFileAttributesW(result.c_str()) == INVALID_FILE_ATTRIBUTES) return {"python3 left no listing"};
+  std::vector<std::string> names;
+  std::string all = ReadFileBytes(result);
+  DeleteFileW(result.c_str());
+  for (size_t start = 0; start < all.size();) {
+    const size_t end = std::min(all.find(' ', start), all.size());
+    names.push_back(all.substr(start, end - start));
+    start = end + 1;
+  }
+  return names;
 }
 
 struct Target {
@@ -144,6 +187,30 @@ TEST_P(FtpClientServer, CyrillicNames) {
     for (const auto& e : fs::recursive_directory_iterator(fs::path(OnServer(own_)))) found.push_back(e.path());
     ASSERT_EQ(found.size(), 2u);
     EXPECT_EQ(ReadFileBytes(found[0].wstring() + L"\\" + found[1].filename().wstring()), "report");
+  }
+}
+
+// "я" is the byte 0xFF in code page 1251, the Telnet escape (IAC); in "пятница" it comes
+// before "т", 0xF2, which after IAC is Telnet's data mark. Both servers take the byte as it
+// stands, so the client sends it once: doubled, they would make "пяятница".
+TEST_P(FtpClientServer, LetterThatIsTheTelnetEscapeByte) {
+  TempDir dir;
+  const std::wstring name = L"\u043F\u044F\u0442\u043D\u0438\u0446\u0430";  // "пятница"
+  ForceDirs({own_, name});
+  client_.Put(dir.File(L"f.txt", "friday"), L"/" + own_ + L"/" + name + L"/" + name + L".txt");
+  client_.ChangeDir(L"/" + own_ + L"/" + name);
+  client_.Quit();
+  // Our pyftpdlib reads code page 1251 and names its files in UTF-8; vsftpd keeps the bytes.
+  const bool utf8 = std::string(GetParam().server) == "pyftpdlib";
+  std::string folder, file;
+  ASSERT_TRUE(TryWideToCp1251(name, folder));
+  if (utf8) folder = WideToUtf8(name);
+  file = folder + "/" + folder + ".txt";
+  std::vector<std::string> expected = {Hex(folder), Hex(file)};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(LinuxNames(OnServer(own_)), expected);
+  if (utf8) {
+    EXPECT_EQ(ReadFileBytes(OnServer(own_ + L"\\" + name + L"\\" + name + L".txt")), "friday");
   }
 }
 

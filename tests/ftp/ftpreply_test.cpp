@@ -44,11 +44,50 @@ TEST(FtpReply, RefusesAFirstLineWithoutCode) {
   }
 }
 
+TEST(FtpReply, RefusesAReplyPastItsLimits) {
+  struct Case {
+    size_t lines, bytes;  // of the whole reply, line ends not counted
+    bool accepted;
+  } cases[] = {
+      {TReplyParser::kMaxLines, 10000, true},
+      {TReplyParser::kMaxLines + 1, 10000, false},
+      {2, TReplyParser::kMaxBytes, true},
+      {2, TReplyParser::kMaxBytes + 1, false},
+  };
+  for (const Case& c : cases) {
+    // "211-" lines, the first one padded to the size wanted, up to "211 End".
+    std::vector<std::string> lines(c.lines - 1, "211-");
+    lines.push_back("211 End");
+    lines.front().append(c.bytes - 4 * (c.lines - 1) - 7, 'x');
+    TReplyParser parser;
+    if (c.accepted) {
+      EXPECT_EQ(LinesTaken(parser, lines), c.lines) << c.lines << " lines, " << c.bytes << " bytes";
+    } else {
+      EXPECT_THROW(LinesTaken(parser, lines), EFtpError) << c.lines << " lines, " << c.bytes << " bytes";
+    }
+  }
+}
+
 TEST(FtpReply, TextKeepsEveryLineAndCyrillic) {
   TReplyParser parser;
   parser.Add("550-\xCD\xE5\xF2");  // "Нет" in code page 1251
   parser.Add("550 done");
   EXPECT_EQ(parser.Reply().Text(), L"550-\u041D\u0435\u0442\r\n550 done");
+}
+
+TEST(FtpReply, DoubledTelnetEscapeReadsAsOneByte) {
+  struct Case {
+    std::string received, read;
+  } cases[] = {
+      {"257 \"\xFF\xFF\"", "257 \"\xFF\""},
+      {"257 \xFF\xFF\xFF\xFF\xFF", "257 \xFF\xFF\xFF"},  // a lone one stays as it came
+      {"257 \xFF", "257 \xFF"},
+  };
+  for (const Case& c : cases) {
+    TReplyParser parser;
+    ASSERT_TRUE(parser.Add(c.received));
+    EXPECT_EQ(parser.Reply().Lines.front(), c.read);
+  }
 }
 
 TEST(FtpReply, AcceptsOnlyListedCodes) {

@@ -1,15 +1,20 @@
 #include "scripted_ftp_server.h"
 
 #include <chrono>
+#include <algorithm>
 #include <cstdio>
 
 ScriptStep Reply(std::string text) { return {ScriptStep::Kind::Reply, std::move(text), 0}; }
+ScriptStep Raw(std::string bytes) { return {ScriptStep::Kind::Raw, std::move(bytes), 0}; }
 ScriptStep Silent() { return {ScriptStep::Kind::Silent, "", 0}; }
 ScriptStep CloseControl() { return {ScriptStep::Kind::Close, "", 0}; }
 ScriptStep Pasv() { return {ScriptStep::Kind::Pasv, "", 0}; }
 ScriptStep PortOk() { return {ScriptStep::Kind::Port, "200 PORT command successful.", 0}; }
 ScriptStep Store(std::string finalReply) { return {ScriptStep::Kind::Store, std::move(finalReply), 0}; }
 ScriptStep StoreBreak(size_t afterBytes) { return {ScriptStep::Kind::StoreBreak, "", afterBytes}; }
+ScriptStep Flood(std::string line, size_t totalBytes) {
+  return {ScriptStep::Kind::Flood, std::move(line), totalBytes};
+}
 
 std::vector<ScriptStep> LoginSteps() {
   return {Reply("220 Scripted server ready."), Reply("331 Please specify the password."),
@@ -76,9 +81,19 @@ std::vector<std::string> ScriptedFtpServer::CommandsAfterClose(int count) {
   return commands_;
 }
 
+bool ScriptedFtpServer::WaitSteps(size_t count) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  return changed_.wait_for(lock, std::chrono::seconds(10), [&] { return stepsDone_ >= count; });
+}
+
 std::string ScriptedFtpServer::Stored() {
   std::lock_guard<std::mutex> lock(mutex_);
   return stored_;
+}
+
+size_t ScriptedFtpServer::Flooded() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return flooded_;
 }
 
 void ScriptedFtpServer::Record(const std::string& line) {
@@ -95,6 +110,37 @@ bool ScriptedFtpServer::WaitReadable(SOCKET s) {
     if (select(0, &set, nullptr, nullptr, &wait) != 0) return true;
   }
   return false;
+}
+
+bool ScriptedFtpServer::WaitWritable(SOCKET s) {
+  while (!stop_) {
+    fd_set set;
+    FD_ZERO(&set);
+    FD_SET(s, &set);
+    timeval wait{0, 50000};
+    if (select(0, nullptr, &set, nullptr, &wait) != 0) return true;
+  }
+  return false;
+}
+
+void ScriptedFtpServer::SendFlood(SOCKET s, const ScriptStep& step) {
+  // Whole lines only, so no cut can leave a line that ends the reply early.
+  const std::string line = step.text + "\r\n";
+  std::string chunk;
+  while (chunk.size() < 65536) chunk += line;
+  const size_t total = step.limit - step.limit % line.size();
+  size_t sent = 0;
+  while (sent < total && WaitWritable(s)) {
+    const size_t at = sent % chunk.size();
+    const int got = send(s, chunk.data() + at, static_cast<int>(std::min(chunk.size() - at, total - sent)), 0);
+    if (got <= 0) break;  // the client has closed the connection
+    sent += static_cast<size_t>(got);
+  }
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    flooded_ = sent;
+  }
+  if (sent == total) SendText(s, step.text.substr(0, 3) + " end");
 }
 
 void ScriptedFtpServer::Run() {
@@ -144,69 +190,84 @@ SOCKET ScriptedFtpServer::OpenData() {
 void ScriptedFtpServer::Session(SOCKET s) {
   Record("<connect>");
   auto nextStep = [this] { return next_ < script_.size() ? script_[next_++] : Silent(); };
-  SendText(s, nextStep().text);
   std::string buffer, line;
-  bool open = true;
+  bool open = Perform(s, nextStep(), line);
   while (open && ReadLine(s, buffer, line)) {
     Record(line);
-    const ScriptStep step = nextStep();
-    switch (step.kind) {
-      case ScriptStep::Kind::Reply:
-        SendText(s, step.text);
-        break;
-      case ScriptStep::Kind::Silent:
-        break;
-      case ScriptStep::Kind::Close:
-        open = false;
-        break;
-      case ScriptStep::Kind::Pasv: {
-        dataListener_ = ListenLoopback();
-        const unsigned short p = LocalPort(dataListener_);
-        // A foreign address in the reply: the client must use the control connection's peer.
-        SendText(s, "227 Entering Passive Mode (127,0,0,2," + std::to_string(p >> 8) + "," +
-                        std::to_string(p & 0xFF) + ").");
-        break;
-      }
-      case ScriptStep::Kind::Port: {
-        unsigned h[6] = {};
-        if (std::sscanf(line.c_str(), "PORT %u,%u,%u,%u,%u,%u", &h[0], &h[1], &h[2], &h[3], &h[4], &h[5]) == 6) {
-          portAddress_ = Loopback(0);
-          portAddress_.sin_addr.s_addr = htonl((h[0] << 24) | (h[1] << 16) | (h[2] << 8) | h[3]);
-          portAddress_.sin_port = htons(static_cast<unsigned short>(h[4] * 256 + h[5]));
-          havePort_ = true;
-        }
-        SendText(s, step.text);
-        break;
-      }
-      case ScriptStep::Kind::Store:
-      case ScriptStep::Kind::StoreBreak: {
-        SendText(s, "150 Ok to send data.");
-        SOCKET data = OpenData();
-        std::string bytes;
-        const bool breaks = step.kind == ScriptStep::Kind::StoreBreak;
-        char chunk[65536];
-        while (data != INVALID_SOCKET && (!breaks || bytes.size() < step.limit) && WaitReadable(data)) {
-          const int got = recv(data, chunk, sizeof chunk, 0);
-          if (got <= 0) break;
-          bytes.append(chunk, static_cast<size_t>(got));
-        }
-        if (breaks && data != INVALID_SOCKET) {
-          // A reset rather than an orderly end: the client's sends fail.
-          linger hard{1, 0};
-          setsockopt(data, SOL_SOCKET, SO_LINGER, reinterpret_cast<const char*>(&hard), sizeof hard);
-        }
-        if (data != INVALID_SOCKET) closesocket(data);
-        {
-          std::lock_guard<std::mutex> lock(mutex_);
-          stored_ = bytes;
-        }
-        SendText(s, !step.text.empty() ? step.text
-                     : breaks          ? "426 Failure writing network stream."
-                                       : "226 Transfer complete.");
-        break;
-      }
-    }
+    open = Perform(s, nextStep(), line);
   }
   if (open) Record("<closed>");
   closesocket(s);
+}
+
+bool ScriptedFtpServer::Perform(SOCKET s, const ScriptStep& step, const std::string& line) {
+  bool open = true;
+  switch (step.kind) {
+    case ScriptStep::Kind::Reply:
+      SendText(s, step.text);
+      break;
+    case ScriptStep::Kind::Raw:
+      send(s, step.text.data(), static_cast<int>(step.text.size()), 0);
+      break;
+    case ScriptStep::Kind::Silent:
+      break;
+    case ScriptStep::Kind::Flood:
+      SendFlood(s, step);
+      break;
+    case ScriptStep::Kind::Close:
+      open = false;
+      break;
+    case ScriptStep::Kind::Pasv: {
+      dataListener_ = ListenLoopback();
+      const unsigned short p = LocalPort(dataListener_);
+      // A foreign address in the reply: the client must use the control connection's peer.
+      SendText(s, "227 Entering Passive Mode (127,0,0,2," + std::to_string(p >> 8) + "," +
+                      std::to_string(p & 0xFF) + ").");
+      break;
+    }
+    case ScriptStep::Kind::Port: {
+      unsigned h[6] = {};
+      if (std::sscanf(line.c_str(), "PORT %u,%u,%u,%u,%u,%u", &h[0], &h[1], &h[2], &h[3], &h[4], &h[5]) == 6) {
+        portAddress_ = Loopback(0);
+        portAddress_.sin_addr.s_addr = htonl((h[0] << 24) | (h[1] << 16) | (h[2] << 8) | h[3]);
+        portAddress_.sin_port = htons(static_cast<unsigned short>(h[4] * 256 + h[5]));
+        havePort_ = true;
+      }
+      SendText(s, step.text);
+      break;
+    }
+    case ScriptStep::Kind::Store:
+    case ScriptStep::Kind::StoreBreak: {
+      SendText(s, "150 Ok to send data.");
+      SOCKET data = OpenData();
+      std::string bytes;
+      const bool breaks = step.kind == ScriptStep::Kind::StoreBreak;
+      char chunk[65536];
+      while (data != INVALID_SOCKET && (!breaks || bytes.size() < step.limit) && WaitReadable(data)) {
+        const int got = recv(data, chunk, sizeof chunk, 0);
+        if (got <= 0) break;
+        bytes.append(chunk, static_cast<size_t>(got));
+      }
+      if (breaks && data != INVALID_SOCKET) {
+        // A reset rather than an orderly end: the client's sends fail.
+        linger hard{1, 0};
+        setsockopt(data, SOL_SOCKET, SO_LINGER, reinterpret_cast<const char*>(&hard), sizeof hard);
+      }
+      if (data != INVALID_SOCKET) closesocket(data);
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stored_ = bytes;
+      }
+      SendText(s, !step.text.empty() ? step.text
+                   : breaks          ? "426 Failure writing network stream."
+                                     : "226 Transfer complete.");
+      break;
+    }
+  }
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++stepsDone_;
+  }
+  changed_.notify_all();
+  return open;
 }
