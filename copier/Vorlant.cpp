@@ -4,6 +4,7 @@
 
 #include "Unit1.h"
 #include "Unit2.h"
+#include "Unit7.h"
 #include "application.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
@@ -12,6 +13,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   Form1 = &form1;
   TForm2 form2;
   Form2 = &form2;
+  TForm7 form7;
+  Form7 = &form7;
   Application.Run(form1);
   return 0;
 }
