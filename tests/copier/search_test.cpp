@@ -267,7 +267,7 @@ TEST_F(SearchTest, RangesAndWaysOutOfTheWindow) {
   const std::string same = WideToUtf8(Num(0) + L"|" + Num(0) + L"\r\n");
   const struct {
     const char* name;
-    const char* rangeFile;  // nullptr: none
+    const char* rangeFile;  // nullptr: none; "/": a folder in the way
     std::function<void(TForm7&)> action;
     std::vector<std::wstring> messages, candidates;
     std::optional<std::string> savedRange;  // none: no range file afterwards
@@ -279,11 +279,17 @@ TEST_F(SearchTest, RangesAndWaysOutOfTheWindow) {
       {"close box", nullptr, closeBox, {}, {}, std::nullopt, false},
       {"not a number", nullptr, Search(L"a1", L"10"), {L"'a1' is not a valid integer value"}, {}, "a1|10\r\n", true},
       {"empty range file", "", click(&TForm7::Button1), {L"'' is not a valid integer value"}, {}, "|\r\n", true},
+      // The range cannot be saved: the scan runs all the same.
+      {"range file not created", "/", Search(Num(0), Num(0)), {L"Ошибка 70", Hit(server), kNotFound}, {server},
+       std::nullopt, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     DeleteFileW(Setting(L".inisearch").c_str());
-    if (c.rangeFile) WriteFileBytes(Setting(L".inisearch"), c.rangeFile);
+    if (c.rangeFile && std::string(c.rangeFile) == "/")
+      CreateDirectoryW(Setting(L".inisearch").c_str(), nullptr);
+    else if (c.rangeFile)
+      WriteFileBytes(Setting(L".inisearch"), c.rangeFile);
     form->Memo1.Lines().Clear();
     form->Edit4.SetText(typed);
     dialogs.asked.clear();
@@ -299,10 +305,14 @@ TEST_F(SearchTest, RangesAndWaysOutOfTheWindow) {
     EXPECT_EQ(Messages(), expected);
     EXPECT_EQ(!dialogs.asked.empty() && dialogs.asked.back().kind == DialogRequest::Error, c.conversionError);
     EXPECT_EQ(Log(), TestLog(typed, c.candidates));
-    EXPECT_EQ(FileExists(Setting(L".inisearch")), c.savedRange.has_value());
     if (c.savedRange) {
       EXPECT_EQ(ReadFileBytes(Setting(L".inisearch")), *c.savedRange);
+    } else if (c.rangeFile) {
+      EXPECT_EQ(GetFileAttributesW(Setting(L".inisearch").c_str()), static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY));
+    } else {
+      EXPECT_FALSE(FileExists(Setting(L".inisearch")));
     }
+    RemoveDirectoryW(Setting(L".inisearch").c_str());
     EXPECT_FALSE(form7->Visible());
     EXPECT_FALSE(form->IdFTP1.Connected());
   }
