@@ -1,11 +1,14 @@
 #!/bin/bash
-# The server search's test servers:  search-servers.sh start|stop STATE_DIR
+# The server search's test servers:  search-servers.sh start|stop STATE_DIR [WINE_RUN]
 # "start" picks two ranges 127.a.b.1-254 in which nothing listens on port 21 (other test runs
 # on this machine hold random 127.x.y.z:21 addresses), starts pyftpdlib on port 21 at one
 # address of the first (the copier always connects to port 21) and writes STATE_DIR/search.env:
 #   prefix=127.a.b.   host=N (the server's last number)   empty=127.c.d. (a range left empty)
+# With WINE_RUN (the build's wine-run.sh) it also leaves the search tests' windows unmanaged:
+# Xvfb has no window manager, and Wine waits up to 2 s for one whenever it hides a managed
+# window, which the connection test does for every address it tries.
 set -euo pipefail
-ACTION="$1" STATE="$2"
+ACTION="$1" STATE="$2" WINE_RUN="${3:-}"
 HERE="$(cd "$(dirname "$0")" && pwd)"
 SERVER="$HERE/../servers/ftp-server.sh"
 
@@ -50,6 +53,10 @@ PY
 
 case "$ACTION" in
   start)
+    if [ -n "$WINE_RUN" ]; then
+      "$WINE_RUN" reg add 'HKCU\Software\Wine\AppDefaults\copier_search_tests.exe\X11 Driver' /v Managed /d N /f \
+        </dev/null >/dev/null 2>&1 || echo "the search tests' windows stay managed: each hide may wait 2 s" >&2
+    fi
     mkdir -p "$STATE"
     rm -f "$STATE/search.env"
     for _ in 1 2 3 4 5; do

@@ -121,6 +121,9 @@ protected:
     Form7 = form7.get();
     form->Edit5.SetText(info.user);
     form->Edit6.SetText(info.password);
+    // A desktop's notification area is never empty. Wine's stand-in for it under Xvfb hides
+    // whenever its last icon goes, and then waits 2 s for a window manager there is none of.
+    otherIcon.SetActive(true);
   }
   void TearDown() override {
     Form7 = nullptr;
@@ -161,6 +164,7 @@ protected:
   std::wstring Offer(const std::wstring& typed) const { return L"Связи c " + typed + L" нет , запустить сканер?"; }
   std::wstring Hit(const std::wstring& address) const { return L"Связь Есть с " + address + L", Сохранить адрес?"; }
 
+  TTrayIcon otherIcon;
   SearchServers servers;
   ServerInfo info;
   std::wstring server;
