@@ -53,6 +53,7 @@ TForm1::TForm1(const TStartInfo& start) : TForm(kDesignCaption, kClientWidth, kC
   Layout();
 
   CheckBox2.OnClick = [this] { CheckBox2Click(); };
+  Button1.OnClick = [this] { Button1Click(); };
   Button3.OnClick = [this] { Button3Click(); };
   Button5.OnClick = [this] { Button5Click(); };
   Button2.OnClick = [this] { Button2Click(); };

@@ -98,6 +98,11 @@ public:
   void N6Click();
   // The copy run.
   void Button2Click();
+  // The connection test "Проверка связи" and the server search.
+  void Button1Click();
+  // One attempt to connect and log in at Address while the window is hidden in the tray;
+  // on success the connection is left open for the caller.
+  bool ProbeFtpAddress(const std::wstring& address);
 
   // Progress of a run: the FTP client's work events and the once-a-second display.
   void IdFTP1WorkBegin(TWorkMode mode, int64_t countMax);
@@ -150,6 +155,8 @@ private:
 };
 
 extern TForm1* Form1;
+// 0 while the connection test waits for the search window, 1 cancelled, 2 scan.
+extern int32_t SearchState;
 
 // Makes Folder on the server level by level from the root ("MKD" errors ignored, "CWD" errors
 // raised) and leaves the server's current folder at "/".

@@ -8,6 +8,7 @@
 #include "Unit4.h"
 #include "Unit5.h"
 #include "Unit6.h"
+#include "Unit7.h"
 #include "application.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
@@ -24,6 +25,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   Form5 = &form5;
   TForm6 form6;
   Form6 = &form6;
+  TForm7 form7;
+  Form7 = &form7;
   Application.Run(form1);
   return 0;
 }
