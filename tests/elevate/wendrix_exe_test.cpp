@@ -16,17 +16,18 @@ struct Outcome {
 };
 
 // Starts WENDRIX.exe with Params (as they stand on its command line), waits for its box,
-// reads it and presses OK.
+// reads it and presses OK. The limits only end a hang: a start while the whole suite starts
+// its Wine programs at once was seen to take over 15 s.
 Outcome RunWendrix(const std::wstring& params) {
   Outcome out;
   BackgroundProgram wendrix(QuoteArgument(WinePathOfBuildFile(WENDRIX_EXE)) + (params.empty() ? L"" : L" " + params));
   EXPECT_TRUE(wendrix.Started());
-  ProgramOutput box = UiDriver({L"wait-box", L"Wendrix", L"15000"});
+  ProgramOutput box = UiDriver({L"wait-box", L"Wendrix", L"60000"});
   EXPECT_EQ(box.exitCode, 0u) << "no box for: " << std::string(params.begin(), params.end());
   out.boxText = box.output;
   while (!out.boxText.empty() && (out.boxText.back() == L'\n' || out.boxText.back() == L'\r')) out.boxText.pop_back();
   EXPECT_EQ(UiDriver({L"click", L"Wendrix", L"OK"}).exitCode, 0u);
-  EXPECT_TRUE(wendrix.Wait(15000, out.exitCode)) << "did not end after OK";
+  EXPECT_TRUE(wendrix.Wait(60000, out.exitCode)) << "did not end after OK";
   // One box per run: none is left behind.
   EXPECT_EQ(UiDriver({L"wait-gone", L"Wendrix", L"5000"}).exitCode, 0u);
   return out;
