@@ -1,6 +1,7 @@
 #include "ftpsocket.h"
 
 #include <ws2tcpip.h>
+#include <mstcpip.h>
 
 #include "ftperror.h"
 #include "syserror.h"
@@ -14,6 +15,19 @@ void StartWinsock() {
     return WSAStartup(MAKEWORD(2, 2), &data);
   }();
   if (started != 0) throw EFtpError(L"Winsock could not be started: " + SystemErrorText(started));
+}
+
+// Windows answers a refused connect by sending its SYN again for about two seconds; on the
+// loopback network a refusal is final, so a search over loopback addresses would wait that long
+// at every one. Other addresses keep the system's retries and time-out. Systems without this
+// control (before Windows 8, Wine) refuse it, and the connect goes on as before.
+void NoSynRetriesOnLoopback(SOCKET s, const sockaddr_in& address) {
+  if ((ntohl(address.sin_addr.s_addr) >> 24) != 127) return;
+  TCP_INITIAL_RTO_PARAMETERS rto{};
+  rto.Rtt = TCP_INITIAL_RTO_UNSPECIFIED_RTT;
+  rto.MaxSynRetransmissions = TCP_INITIAL_RTO_NO_SYN_RETRANSMISSIONS;
+  DWORD returned = 0;
+  WSAIoctl(s, SIO_TCP_INITIAL_RTO, &rto, sizeof rto, nullptr, 0, &returned, nullptr, nullptr);
 }
 
 int SizeForCall(size_t size) {
@@ -69,6 +83,7 @@ void TFtpSocket::Connect(const sockaddr_in& address) {
   Close();
   SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
   if (s == INVALID_SOCKET) ThrowSocketError(L"Socket error");
+  NoSynRetriesOnLoopback(s, address);
   if (connect(s, reinterpret_cast<const sockaddr*>(&address), sizeof address) == SOCKET_ERROR) {
     const int code = WSAGetLastError();
     closesocket(s);

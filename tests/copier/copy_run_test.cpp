@@ -137,6 +137,20 @@ TEST_F(CopyRunTest, EmptyDestinationBecomesRootAndNoConnectionStopsTheRun) {
 }
 
 // The worked examples: what each listed file's store sends, after the destination's folders.
+// No address is no server: the run must not reach whatever listens on this machine.
+TEST_F(CopyRunTest, AnEmptyServerAddressIsNoConnection) {
+  dir.File(L"src\\a.txt", "a");
+  ScriptedFtpServer server(LoginSteps());
+  form->IdFTP1.Port = server.Port();
+  form->Edit4.SetText(L"");
+  Source(dir.Path() + L"\\src", L"*.*", L"/d");
+  dialogs.Answer(IDNO);
+  form->Button2Click();
+  EXPECT_EQ(Messages(), (std::vector<std::wstring>{kQuestion, L"Нет связи"}));
+  EXPECT_TRUE(server.Commands().empty());
+  ExpectIdle();
+}
+
 TEST_F(CopyRunTest, RemotePathsOfTheWorkedExamples) {
   const Lines upload = {"CWD /", "MKD upload", "CWD upload", "CWD /"};
   const Lines root = {"CWD /", "CWD /"};
