@@ -130,6 +130,9 @@ public:
   // FTP routines of the copy run, over IdFTP1.
   // A fresh connection to Address, logged in; an open one is aborted and quit first.
   bool ConnectFtpHost(const std::wstring& address);
+  // Aborts and quits an open connection, then connects to Address and logs in with the
+  // settings' login; false when that fails. Errors of closing the old connection go out.
+  bool FreshConnection(const std::wstring& address);
   // Makes and enters Folder's levels one by one from the root, then returns to the root.
   // A refused folder change raises; a refused make is ignored.
   void ForceRemoteDirs(const std::wstring& folder);

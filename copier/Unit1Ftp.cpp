@@ -19,7 +19,15 @@ std::wstring ExcludeTrailingSlash(const std::wstring& remoteText) {
 
 bool TForm1::ConnectFtpHost(const std::wstring& address) {
   Application.ProcessMessages();
-  // Always a fresh connection; errors of closing the old one go to the caller.
+  const bool connected = FreshConnection(address);
+  // The caller reports a failure; the error text is not shown.
+  if (!connected) Application.ProcessMessages();
+  Application.ProcessMessages();
+  return connected;
+}
+
+bool TForm1::FreshConnection(const std::wstring& address) {
+  // Errors of closing the old connection go to the caller.
   if (IdFTP1.Connected()) {
     IdFTP1.Abort();
     IdFTP1.Quit();
@@ -27,16 +35,12 @@ bool TForm1::ConnectFtpHost(const std::wstring& address) {
   IdFTP1.Host = address;
   IdFTP1.Username = FtpConfig.LoginName;
   IdFTP1.Password = FtpPassword;
-  bool connected = false;
   try {
     IdFTP1.Connect();  // closes the connection itself on any error
-    connected = true;
+    return true;
   } catch (const std::exception&) {
-    // The caller reports the failure; the error text is not shown.
-    Application.ProcessMessages();
+    return false;
   }
-  Application.ProcessMessages();
-  return connected;
 }
 
 void ForceRemoteDirsOn(TFtpClient& ftp, const std::wstring& folder) {

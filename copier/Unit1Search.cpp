@@ -45,21 +45,10 @@ bool TForm1::ProbeFtpAddress(const std::wstring& address) {
   HideIntoTray();
   JvTrayIcon1.SetHint(L"Проверка связи с " + address);
   Application.ProcessMessages();
-  // Not guarded: an error here ends the command, and the tray icon brings the window back.
-  if (IdFTP1.Connected()) {
-    IdFTP1.Abort();
-    IdFTP1.Quit();
-  }
-  IdFTP1.Host = address;
-  IdFTP1.Username = FtpConfig.LoginName;
-  IdFTP1.Password = FtpPassword;
-  bool connected = false;
-  try {
-    IdFTP1.Connect();  // closes the connection itself on any error
-    connected = true;
-  } catch (const std::exception&) {
-    // A server that does not answer or refuses the login: no message of its own.
-  }
+  // Not guarded: an error of closing the old connection ends the command, and the tray icon
+  // brings the window back. A server that does not answer or refuses the login has no message
+  // of its own.
+  const bool connected = FreshConnection(address);
   JvTrayIcon1Click();
   return connected;
 }

@@ -12,6 +12,7 @@
 #include "Unit6.h"
 #include "codepage.h"
 #include "copier_fixture.h"
+#include "folderdialog.h"
 #include "mylnk.h"
 #include "mysys.h"
 #include "server_info.h"
@@ -216,57 +217,25 @@ TEST_F(MenuTest, FilePickerSplitsTheChosenFileAndStartsAtTheLastOne) {
 // dialog's selection message, as a click in the tree would) and presses Button.
 class FolderPickerTest : public MenuTest {
 protected:
-  static BOOL CALLBACK FindDialog(HWND wnd, LPARAM data) {
-    auto* found = reinterpret_cast<std::pair<HWND, HWND>*>(data);
-    wchar_t cls[32] = L"";
-    GetClassNameW(wnd, cls, 32);
-    if (std::wstring(cls) == L"#32770" && GetWindow(wnd, GW_OWNER) == found->first && IsWindowVisible(wnd)) {
-      found->second = wnd;
-      return FALSE;
-    }
-    return TRUE;
-  }
-  static BOOL CALLBACK FindTree(HWND wnd, LPARAM data) {
-    wchar_t cls[32] = L"";
-    GetClassNameW(wnd, cls, 32);
-    if (std::wstring(cls) != WC_TREEVIEWW) return TRUE;
-    *reinterpret_cast<HWND*>(data) = wnd;
-    return FALSE;
-  }
-  static std::wstring SelectedName(HWND dialog) {
-    HWND tree = nullptr;
-    EnumChildWindows(dialog, FindTree, reinterpret_cast<LPARAM>(&tree));
-    auto item = tree ? reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0)) : nullptr;
-    if (!item) return {};
-    wchar_t text[MAX_PATH] = L"";
-    TVITEMW tv{};
-    tv.mask = TVIF_TEXT;
-    tv.hItem = item;
-    tv.pszText = text;
-    tv.cchTextMax = MAX_PATH;
-    SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&tv));
-    return text;
-  }
-
   // True when the dialog was found and answered.
   bool Pick(const std::wstring& choose, int button) {
     bool answered = false;
     std::thread driver([&] {
-      std::pair<HWND, HWND> found{form->Handle(), nullptr};
-      for (int i = 0; i < 1200 && !found.second; ++i) {
+      HWND dialog = nullptr;
+      for (int i = 0; i < 1200 && !dialog; ++i) {
         Sleep(50);
-        EnumWindows(FindDialog, reinterpret_cast<LPARAM>(&found));
+        dialog = FindFolderDialog(form->Handle());
       }
-      if (!found.second) return;
+      if (!dialog) return;
       if (!choose.empty()) {
         const std::wstring name = ExtractFileName(choose);
-        for (int i = 0; i < 400 && SelectedName(found.second) != name; ++i) {
-          SendMessageW(found.second, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(choose.c_str()));
+        for (int i = 0; i < 400 && SelectedFolderName(dialog) != name; ++i) {
+          SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(choose.c_str()));
           Sleep(50);
         }
       }
       answered = true;
-      PostMessageW(found.second, WM_COMMAND, button, 0);
+      PostMessageW(dialog, WM_COMMAND, button, 0);
     });
     Click(form->SpeedButton2);
     driver.join();

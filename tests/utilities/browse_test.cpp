@@ -7,6 +7,7 @@
 #include <atomic>
 #include <thread>
 
+#include "folderdialog.h"
 #include "mysys.h"
 #include "shellfolder_values.h"
 #include "tempdir.h"
@@ -15,47 +16,6 @@ namespace {
 HWND MakeWindow(const wchar_t* title, bool visible) {
   return CreateWindowExW(0, L"STATIC", title, WS_OVERLAPPEDWINDOW | (visible ? WS_VISIBLE : 0), 10, 10, 200, 100,
                          nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-}
-
-struct FindDialog {
-  HWND owner;
-  HWND found = nullptr;
-};
-
-BOOL CALLBACK MatchDialog(HWND wnd, LPARAM data) {
-  auto* find = reinterpret_cast<FindDialog*>(data);
-  wchar_t cls[32] = L"";
-  GetClassNameW(wnd, cls, 32);
-  if (std::wstring(cls) == L"#32770" && GetWindow(wnd, GW_OWNER) == find->owner && IsWindowVisible(wnd)) {
-    find->found = wnd;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-BOOL CALLBACK MatchTree(HWND wnd, LPARAM data) {
-  wchar_t cls[32] = L"";
-  GetClassNameW(wnd, cls, 32);
-  if (std::wstring(cls) != WC_TREEVIEWW) return TRUE;
-  *reinterpret_cast<HWND*>(data) = wnd;
-  return FALSE;
-}
-
-// The text of the tree's selected item: the display name of the selected folder.
-std::wstring SelectedFolderName(HWND dialog) {
-  HWND tree = nullptr;
-  EnumChildWindows(dialog, MatchTree, reinterpret_cast<LPARAM>(&tree));
-  if (!tree) return {};
-  auto item = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
-  if (!item) return {};
-  wchar_t text[MAX_PATH] = L"";
-  TVITEMW tv{};
-  tv.mask = TVIF_TEXT;
-  tv.hItem = item;
-  tv.pszText = text;
-  tv.cchTextMax = MAX_PATH;
-  SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&tv));
-  return text;
 }
 
 bool OkEnabled(HWND dialog) { return IsWindowEnabled(GetDlgItem(dialog, IDOK)) != FALSE; }
@@ -112,24 +72,24 @@ protected:
   // presses Button. A dialog that never gets there is cancelled and the test fails on it.
   bool Browse(std::wstring& folder, int button, Seen& seen, const std::wstring& expectSelected = {}) {
     std::thread driver([&] {
-      FindDialog find{owner};
-      for (int i = 0; i < 1200 && !find.found; ++i) {
+      HWND dialog = nullptr;
+      for (int i = 0; i < 1200 && !dialog; ++i) {
         Sleep(50);
-        EnumWindows(MatchDialog, reinterpret_cast<LPARAM>(&find));
+        dialog = FindFolderDialog(owner);
       }
-      if (!find.found) return;
+      if (!dialog) return;
       seen.dialog = true;
       seen.ownerEnabled = IsWindowEnabled(owner);
       seen.otherEnabled = IsWindowEnabled(other);
       seen.startFolderSetDuringDialog = BrowseStartFolder;
       bool ready = expectSelected.empty();
       for (int i = 0; i < 400 && !ready; ++i) {
-        seen.selected = SelectedFolderName(find.found);
-        seen.okEnabled = OkEnabled(find.found);
+        seen.selected = SelectedFolderName(dialog);
+        seen.okEnabled = OkEnabled(dialog);
         ready = seen.selected == expectSelected && seen.okEnabled;
         if (!ready) Sleep(50);
       }
-      PostMessageW(find.found, WM_COMMAND, ready ? button : IDCANCEL, 0);
+      PostMessageW(dialog, WM_COMMAND, ready ? button : IDCANCEL, 0);
     });
     bool chosen = BrowseForFolder(owner, folder);
     driver.join();
