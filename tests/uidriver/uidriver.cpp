@@ -13,13 +13,25 @@
 #include <vector>
 
 namespace {
+// A control's text, asked of the control itself: an edit field of another process keeps its
+// text to itself. A program that is not answering its messages gets two seconds, so one hung
+// window cannot hold the driver.
 std::wstring TextOf(HWND w) {
-  // Asked of the window itself: an edit field of another process keeps its text to itself.
-  LRESULT n = SendMessageW(w, WM_GETTEXTLENGTH, 0, 0);
+  DWORD_PTR n = 0;
+  if (!SendMessageTimeoutW(w, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 2000, &n)) return {};
   std::wstring text(static_cast<size_t>(n) + 1, L'\0');
-  // WM_GETTEXT reaches the controls of another process too.
-  LRESULT got = SendMessageW(w, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+  DWORD_PTR got = 0;
+  if (!SendMessageTimeoutW(w, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG, 2000,
+                           &got))
+    return {};
   text.resize(static_cast<size_t>(got));
+  return text;
+}
+
+// A top-level window's caption, which the system keeps: reading it sends the window nothing.
+std::wstring CaptionOf(HWND w) {
+  wchar_t text[512] = L"";
+  GetWindowTextW(w, text, 512);
   return text;
 }
 
@@ -51,7 +63,7 @@ std::vector<HWND> TopWindows() {
 
 HWND FindByCaption(const std::wstring& caption) {
   for (HWND w : TopWindows())
-    if (TextOf(w) == caption) return w;
+    if (CaptionOf(w) == caption) return w;
   return nullptr;
 }
 
@@ -77,14 +89,20 @@ std::vector<HWND> Children(HWND parent) {
 }
 
 // The texts a user reads: the window's static texts (a message box's text) and edit fields.
-void PrintTexts(HWND w) {
+std::vector<std::wstring> TextsOf(HWND w) {
+  std::vector<std::wstring> texts;
   for (HWND c : Children(w)) {
     std::wstring cls = ClassOf(c);
     if (_wcsicmp(cls.c_str(), L"Static") == 0 || _wcsicmp(cls.c_str(), L"Edit") == 0) {
       std::wstring text = TextOf(c);
-      if (!text.empty()) Print(text);
+      if (!text.empty()) texts.push_back(text);
     }
   }
+  return texts;
+}
+
+void PrintTexts(HWND w) {
+  for (const std::wstring& text : TextsOf(w)) Print(text);
 }
 
 std::wstring WithoutAmpersands(const std::wstring& text) {
@@ -136,16 +154,19 @@ int wmain(int argc, wchar_t** argv) {
     for (HWND w : TopWindows()) {
       wchar_t handle[32];
       swprintf(handle, 32, L"%p", static_cast<void*>(w));
-      Print(std::wstring(handle) + L"\t" + ClassOf(w) + L"\t" + TextOf(w));
+      Print(std::wstring(handle) + L"\t" + ClassOf(w) + L"\t" + CaptionOf(w));
     }
     return 0;
   }
   if (command == L"wait-box" && argc == 4) {
-    HWND w = WaitFor(argv[2], Timeout(argv[3]));
+    const DWORD start = GetTickCount(), timeout = Timeout(argv[3]);
+    HWND w = WaitFor(argv[2], timeout);
     if (!w) {
       Print(L"timeout");
       return 1;
     }
+    // A box gets its caption before its text: wait, within the same time, until it shows some.
+    while (TextsOf(w).empty() && IsWindow(w) && GetTickCount() - start < timeout) Sleep(50);
     PrintTexts(w);
     return 0;
   }
