@@ -58,7 +58,7 @@ TEST_F(PagesTest, SendToEditorButtonStartsTheDistributionsEditorOrReportsItMissi
   EXPECT_TRUE(started.args.empty());
   EXPECT_TRUE(form2->Visible());
 
-  DeleteFileW((files + L"Quillarn.exe").c_str());
+  ASSERT_TRUE(DeleteStartedProgram(files + L"Quillarn.exe"));
   form2->Button3.Click();
   ASSERT_EQ(Messages().size(), 1u);
   EXPECT_EQ(Messages()[0], MissingTool(L"Quillarn.exe"));
@@ -77,7 +77,7 @@ TEST_F(PagesTest, ServerButtonStartsTheInstalledServerProgramAnyNumberOfTimes) {
     EXPECT_TRUE(form3->Visible());
   }
   // A missing server program is not reported.
-  DeleteFileW((installDir + L"Files\\Nuvalox.exe").c_str());
+  ASSERT_TRUE(DeleteStartedProgram(installDir + L"Files\\Nuvalox.exe"));
   form3->Button2.Click();
   EXPECT_TRUE(dialogs.asked.empty());
   EXPECT_EQ(terminated, 0);

@@ -125,6 +125,13 @@ protected:
     return true;
   }
 
+  // Deletes a program that a test has just started: the file stays in use until the started
+  // process is gone, which can be a moment after it wrote its record. True once it is gone.
+  static bool DeleteStartedProgram(const std::wstring& path) {
+    for (int i = 0; i < 200 && !DeleteFileW(path.c_str()) && FileExists(path); ++i) Sleep(50);
+    return !FileExists(path);
+  }
+
   std::vector<std::wstring> Messages() const {
     std::vector<std::wstring> texts;
     for (const DialogRequest& r : dialogs.asked)
