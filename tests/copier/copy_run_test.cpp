@@ -328,11 +328,9 @@ TEST_F(CopyRunTest, EndOfRunOptions) {
     EXPECT_EQ(terminated, c.exit ? 1 : 0) << c.name;
     ExpectIdle();
     if (c.powerOff) {
-      for (int i = 0; i < 200 && !FileExists(record); ++i) Sleep(50);
-      std::wistringstream lines(Utf8ToWide(ReadFileBytes(record)));
-      std::wstring folder;
-      std::getline(lines, folder);
-      EXPECT_EQ(RemoveTrailingBackslashes(folder), RemoveTrailingBackslashes(tools)) << c.name;
+      const std::vector<std::wstring> lines = WaitForRecordLines(record);
+      ASSERT_FALSE(lines.empty()) << c.name;
+      EXPECT_EQ(RemoveTrailingBackslashes(lines[0]), RemoveTrailingBackslashes(tools)) << c.name;
     } else {
       Sleep(300);
       EXPECT_FALSE(FileExists(record)) << c.name;

@@ -57,13 +57,10 @@ protected:
     std::filesystem::copy_file(WinePath(RECORDER_EXE), files + L"\\" + name);
   }
   bool WaitForRecord(Record& r) {
-    for (int i = 0; i < 200 && !FileExists(record); ++i) Sleep(50);
-    if (!FileExists(record)) return false;
-    std::wistringstream lines(Utf8ToWide(ReadFileBytes(record)));
-    std::wstring show;
-    std::getline(lines, r.folder);
-    std::getline(lines, show);
-    for (std::wstring arg; std::getline(lines, arg);) r.args.push_back(arg);
+    const std::vector<std::wstring> lines = WaitForRecordLines(record);
+    if (lines.empty()) return false;
+    r.folder = lines[0];
+    r.args.assign(lines.begin() + 2, lines.end());
     return true;
   }
   std::vector<std::wstring> Messages() const {

@@ -212,12 +212,8 @@ TEST_F(SendToTest, StartOpensTheShortcutWhichStartsItsTarget) {
 
   Select(L"Запись");
   form1->MenuItem5Click();
-  for (int i = 0; i < 400 && !FileExists(record); ++i) Sleep(50);
+  const std::vector<std::wstring> got = WaitForRecordLines(record, 20000);
   SetEnvironmentVariableW(L"TARQUEN_RECORDER_OUT", nullptr);
-  ASSERT_TRUE(FileExists(record));
-  std::wistringstream lines(Utf8ToWide(ReadFileBytes(record)));
-  std::vector<std::wstring> got;
-  for (std::wstring line; std::getline(lines, line);) got.push_back(line);
   ASSERT_EQ(got.size(), 4u);
   EXPECT_EQ(RemoveTrailingBackslashes(got[0]), tools);  // the shortcut's working folder
   EXPECT_EQ(got[2], L"один");

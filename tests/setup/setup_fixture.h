@@ -114,13 +114,10 @@ protected:
 
   // Waits for the recorder's record of the one program started.
   bool WaitForStart(StartRecord& record) const {
-    for (int i = 0; i < 300 && !FileExists(recordFile); ++i) Sleep(50);
-    if (!FileExists(recordFile)) return false;
-    std::wistringstream lines(Utf8ToWide(ReadFileBytes(recordFile)));
-    std::wstring show;
-    std::getline(lines, record.folder);
-    std::getline(lines, show);
-    for (std::wstring arg; std::getline(lines, arg);) record.args.push_back(arg);
+    const std::vector<std::wstring> lines = WaitForRecordLines(recordFile, 15000);
+    if (lines.empty()) return false;
+    record.folder = lines[0];
+    record.args.assign(lines.begin() + 2, lines.end());
     DeleteFileW(recordFile.c_str());
     return true;
   }

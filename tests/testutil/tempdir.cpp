@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -46,6 +47,24 @@ std::string ReadFileBytes(const std::wstring& path) {
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+std::vector<std::wstring> WaitForRecordLines(const std::wstring& path, int ms) {
+  std::string bytes;
+  // A record holds at least its folder and window-state lines, each ending in a line break.
+  for (int waited = 0;; waited += 50) {
+    bytes = FileExists(path) ? ReadFileBytes(path) : std::string();
+    if (std::count(bytes.begin(), bytes.end(), '\n') >= 2 && bytes.back() == '\n') break;
+    if (waited >= ms) return {};
+    Sleep(50);
+  }
+  std::wstring text(bytes.size(), L'\0');
+  text.resize(static_cast<size_t>(MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()),
+                                                      text.data(), static_cast<int>(text.size()))));
+  std::vector<std::wstring> lines;
+  std::wistringstream in(text);
+  for (std::wstring line; std::getline(in, line);) lines.push_back(line);
+  return lines;
 }
 
 void WriteFileBytes(const std::wstring& path, const std::string& bytes) {

@@ -1,6 +1,7 @@
 #pragma once
 // A fresh temporary folder per test, removed with everything in it afterwards.
 #include <string>
+#include <vector>
 
 class TempDir {
 public:
@@ -20,5 +21,9 @@ private:
 };
 
 std::string ReadFileBytes(const std::wstring& path);
+// The lines of the record a started test helper (tests/utilities/recorder) writes, once it is
+// there whole: its working folder, its window state and its arguments. Empty when none came
+// within Ms milliseconds.
+std::vector<std::wstring> WaitForRecordLines(const std::wstring& path, int ms = 10000);
 void WriteFileBytes(const std::wstring& path, const std::string& bytes);
 bool FileExists(const std::wstring& path);

@@ -33,14 +33,11 @@ protected:
   void TearDown() override { SetEnvironmentVariableW(L"TARQUEN_RECORDER_OUT", nullptr); }
 
   bool WaitForRecord(Record& record) {
-    for (int i = 0; i < 200 && !FileExists(out); ++i) Sleep(50);
-    if (!FileExists(out)) return false;
-    std::wistringstream lines(Utf8ToWide(ReadFileBytes(out)));
-    std::wstring show;
-    std::getline(lines, record.folder);
-    std::getline(lines, show);
-    record.show = std::stoi(show);
-    for (std::wstring arg; std::getline(lines, arg);) record.args.push_back(arg);
+    const std::vector<std::wstring> lines = WaitForRecordLines(out);
+    if (lines.empty()) return false;
+    record.folder = lines[0];
+    record.show = std::stoi(lines[1]);
+    record.args.assign(lines.begin() + 2, lines.end());
     return true;
   }
 
