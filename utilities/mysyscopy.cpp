@@ -47,18 +47,14 @@ HANDLE CreateEmpty(const std::wstring& path) {
                      FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
+// The full path with long names: a long name and its short 8.3 form name the same file.
 std::wstring FullPathOf(const std::wstring& name) {
-  DWORD n = GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
-  if (n == 0) return name;
-  std::wstring full(n, L'\0');
-  n = GetFullPathNameW(name.c_str(), n, full.data(), nullptr);
-  full.resize(n);
-  // A long name and its short 8.3 form name the same file.
+  std::wstring full = FullPathName(name);
+  if (full.empty()) return name;
   DWORD m = GetLongPathNameW(full.c_str(), nullptr, 0);
   if (m == 0) return full;
   std::wstring longName(m, L'\0');
-  m = GetLongPathNameW(full.c_str(), longName.data(), m);
-  longName.resize(m);
+  longName.resize(GetLongPathNameW(full.c_str(), longName.data(), m));
   return longName;
 }
 
@@ -110,7 +106,6 @@ bool CopyOneFile(const std::wstring& source, const std::wstring& target) {
   if (in == INVALID_HANDLE_VALUE) return false;
 
   HANDLE out = CreateEmpty(target);
-  if (out == INVALID_HANDLE_VALUE && IsExistingFile(target)) out = CreateEmpty(target);
   if (out == INVALID_HANDLE_VALUE) {
     CloseHandle(in);
     return false;
@@ -144,14 +139,16 @@ bool CopyOneFile(const std::wstring& source, const std::wstring& target) {
 
 bool CopyFolderTree(const std::wstring& sourceFolder, const std::wstring& destFolder) {
   bool result = true;
-  std::wstring source = RemoveTrailingBackslashes(sourceFolder);
-  std::wstring dest = EnsureTrailingBackslash(destFolder);
+  const std::wstring source = RemoveTrailingBackslashes(sourceFolder);
+  // The search lists the folder as the file system resolves it, whatever form the text has;
+  // taken before the search moves the current folder.
+  const std::wstring resolved = FullPathName(source + L"\\");
+  const std::wstring dest = EnsureTrailingBackslash(destFolder);
   TStringList found;
   FindFiles(L"*.*", source, true, found);
   for (const std::wstring& path : found.Strings()) {
-    // The found paths begin with the source folder as the search wrote it, then one "\".
-    std::wstring relative = path.size() > source.size() + 1 ? path.substr(source.size() + 1) : std::wstring();
-    if (!CopyOneFile(path, dest + relative)) result = false;
+    std::wstring relative;
+    if (!PathBelowFolder(resolved, path, relative) || !CopyOneFile(path, dest + relative)) result = false;
   }
   return result;
 }

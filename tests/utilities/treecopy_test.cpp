@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "codepage.h"
 #include "mysys.h"
 #include "stringlist.h"
 #include "tempdir.h"
@@ -214,6 +215,30 @@ TEST_F(CopyFolderTreeTest, CopiesEveryFileKeepingTheTreeButNotEmptyFolders) {
   for (const std::wstring& f : files) EXPECT_EQ(ReadFileBytes(dest + L"\\" + Relative(f)), ReadFileBytes(f)) << f;
   EXPECT_EQ(Found(dest).size(), files.size());
   EXPECT_FALSE(FileExists(dest + L"\\empty"));
+}
+
+// The search lists the folder as the file system resolves it: every file keeps its own place
+// below the target whatever form the source folder is given in.
+TEST_F(CopyFolderTreeTest, AnySpellingOfTheSourceKeepsEveryFileInItsPlace) {
+  const std::vector<std::wstring> files = Found(source);
+  const std::wstring parent = dir.Path() + L"\\dist";
+  const struct {
+    const char* what;
+    std::wstring text;
+  } cases[] = {
+      {"doubled backslash", parent + L"\\\\Files"},
+      {"dot level", parent + L"\\.\\Files"},
+      {"dot-dot level", parent + L"\\Files\\sub\\..\\..\\Files"},
+      {"trailing dot", source + L"."},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    const std::wstring target = dest + std::to_wstring(++n);
+    EXPECT_TRUE(CopyFolderTree(c.text, target)) << c.what;
+    EXPECT_EQ(Found(target).size(), files.size()) << c.what;
+    for (const std::wstring& f : files)
+      EXPECT_EQ(ReadFileBytes(target + L"\\" + Relative(f)), ReadFileBytes(f)) << c.what << " " << WideToUtf8(f);
+  }
 }
 
 TEST_F(CopyFolderTreeTest, OntoItselfEveryFileIsRefusedAndNothingChanges) {
