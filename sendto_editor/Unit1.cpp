@@ -2,6 +2,7 @@
 #include "Unit1.h"
 
 #include "Unit3.h"
+#include "appearance.h"
 #include "application.h"
 #include "dialogs.h"
 #include "files.h"
@@ -33,7 +34,7 @@ TForm1::TForm1() : TForm(L"Редактор SendTo", kClientWidth, kClientHeight
   ListBox1.PopupMenu = &PopupMenu1;
 
   StaticText7.SetFontColor(kGreen);
-  StaticText7.SetFontSize(12);
+  SetFontSize(StaticText7, 12, false);
   StaticText3.SetFontColor(kRed);
   StaticText4.SetFontColor(kRed);
   Layout();
