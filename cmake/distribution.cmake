@@ -1,7 +1,8 @@
 # The distribution as a user gets it: setup.exe beside the folder "Files" with the suite's
 # programs and the FTP server's read-me, in build/dist/, and the same packed in
 # build/Vorlant-setup.zip (setup.exe and Files/ at the zip's root). Included after every
-# program's folder, so that a program target that exists by then is shipped.
+# program's folder: a program it ships that the build does not make stops the configuration,
+# so no zip goes out without it.
 set(DIST_DIR ${CMAKE_BINARY_DIR}/dist)
 set(DIST_ZIP ${CMAKE_BINARY_DIR}/Vorlant-setup.zip)
 set(DIST_README_SOURCE ${PROJECT_SOURCE_DIR}/dist/Nuvalox_Read_me.txt)
@@ -14,16 +15,18 @@ add_custom_command(OUTPUT ${DIST_README}
   DEPENDS ${DIST_README_SOURCE}
   VERBATIM)
 
+set(dist_programs setup Vorlant WENDRIX Quillarn)
+foreach(program IN LISTS dist_programs)
+  if(NOT TARGET ${program})
+    message(FATAL_ERROR "The distribution ships ${program}, which this build does not make")
+  endif()
+endforeach()
 set(dist_copies
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:setup> ${DIST_DIR}/setup.exe
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:Vorlant> ${DIST_DIR}/Files/Vorlant.exe
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:WENDRIX> ${DIST_DIR}/Files/WENDRIX.exe
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:Quillarn> ${DIST_DIR}/Files/Quillarn.exe
   COMMAND ${CMAKE_COMMAND} -E copy ${DIST_README} ${DIST_DIR}/Files/Nuvalox_Read_me.txt)
-set(dist_programs setup Vorlant WENDRIX)
-if(TARGET Quillarn)
-  list(APPEND dist_copies COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:Quillarn> ${DIST_DIR}/Files/Quillarn.exe)
-  list(APPEND dist_programs Quillarn)
-endif()
 
 add_custom_command(OUTPUT ${DIST_ZIP}
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${DIST_DIR} ${DIST_ZIP}

@@ -90,7 +90,7 @@ DIST="$WORK/Downloads/Vorlant setup"
 mkdir -p "$DIST"
 /usr/bin/python3 -m zipfile -e "$ZIP" "$DIST"
 [ -f "$DIST/setup.exe" ] && [ -f "$DIST/Files/Vorlant.exe" ] && [ -f "$DIST/Files/WENDRIX.exe" ] &&
-  [ -f "$DIST/Files/Nuvalox_Read_me.txt" ] || fail "the zip lacks setup.exe or a file of Files/"
+  [ -f "$DIST/Files/Quillarn.exe" ] && [ -f "$DIST/Files/Nuvalox_Read_me.txt" ] || fail "the zip lacks setup.exe or a file of Files/"
 
 # First start: setup asks for its own rights; Yes writes them and ends the program.
 cwine "$DIST/setup.exe" </dev/null >/dev/null 2>&1 &
