@@ -64,6 +64,51 @@ void TItems::Clear() {
   }
 }
 
+namespace {
+// Holds a shown list's repainting while many items go in, then repaints it once: a shown list
+// box otherwise repaints at every item (about 20 ms an item under Wine).
+class TUpdateHold {
+public:
+  explicit TUpdateHold(HWND list)
+      : list_(list), held_((GetWindowLongPtrW(list, GWL_STYLE) & WS_VISIBLE) != 0) {
+    // Only a window that shows itself: turning the repainting back on shows a hidden window
+    // on Windows (WM_SETREDRAW in the Win32 reference).
+    if (held_) SendMessageW(list_, WM_SETREDRAW, FALSE, 0);
+  }
+  ~TUpdateHold() {
+    if (!held_) return;
+    SendMessageW(list_, WM_SETREDRAW, TRUE, 0);
+    // The frame too: the scroll bar changed with the items.
+    RedrawWindow(list_, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
+  }
+  TUpdateHold(const TUpdateHold&) = delete;
+  TUpdateHold& operator=(const TUpdateHold&) = delete;
+
+private:
+  HWND list_;
+  bool held_;
+};
+}  // namespace
+
+void TItems::AddStrings(const std::vector<std::wstring>& texts) {
+  TUpdateHold hold(list_);
+  AddHeld(texts);
+}
+
+void TItems::Assign(const std::vector<std::wstring>& texts) {
+  TUpdateHold hold(list_);
+  Clear();
+  AddHeld(texts);
+}
+
+void TItems::AddHeld(const std::vector<std::wstring>& texts) {
+  size_t chars = 0;
+  for (const std::wstring& text : texts) chars += text.size() + 1;
+  // Room for them all at once, rather than growing the list item by item.
+  SendMessageW(list_, combo_ ? CB_INITSTORAGE : LB_INITSTORAGE, texts.size(), chars * sizeof(wchar_t));
+  for (const std::wstring& text : texts) Add(text);
+}
+
 // Unsorted: the items keep the order in which they were added.
 TComboBox::TComboBox(TForm& parent)
     : TControl(parent, L"COMBOBOX", L"", CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP) {}

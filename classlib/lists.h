@@ -2,6 +2,7 @@
 // Combo box (an editable text with a drop-down list) and list box.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "control.h"
 
@@ -18,9 +19,16 @@ public:
   void Add(const std::wstring& text);
   void Insert(int index, const std::wstring& text);
   void Delete(int index);
+  // A combo box keeps its edit text.
   void Clear();
+  // Appends Texts in order, or replaces every item with them, in one update of the window:
+  // a shown list repaints once, not once an item.
+  void AddStrings(const std::vector<std::wstring>& texts);
+  void Assign(const std::vector<std::wstring>& texts);
 
 private:
+  // Adds Texts while the caller holds the repainting.
+  void AddHeld(const std::vector<std::wstring>& texts);
   HWND list_;
   bool combo_;
 };

@@ -46,7 +46,7 @@ void FillPathEditor() {
   std::wstring path = SettingsFilePath(L".path");
   if (!IsExistingFile(path)) return;
   PathList.LoadFromFile(path);
-  for (const std::wstring& line : PathList.Strings()) Form3->ListBox1.Items().Add(line);
+  Form3->ListBox1.Items().AddStrings(PathList.Strings());
 }
 
 void TForm3::Button1Click() {
@@ -71,9 +71,8 @@ void TForm3::Button3Click() {
 
   TComboBox& combo = Form1->ComboBox1;
   std::wstring text = combo.Text();
-  combo.Items().Clear();
-  combo.SetText(L"");
-  for (int i = 0; i < rows.Count(); ++i) combo.Items().Add(rows[i]);
+  // PathList holds the rows now.
+  combo.Items().Assign(PathList.Strings());
   // A destination typed in the main window stays, listed or not.
   combo.SetText(text);
   ShowMessage(L"сохранено");
