@@ -82,6 +82,10 @@ void TForm3::Button3Click() {
 void TForm3::Button4Click() {
   int i = ListBox1.ItemIndex();
   if (i < 0) return;
+  // The dialog writes into this row wherever the user's other edits move it: a number of its
+  // own rides on the row. A reload drops the rows and their numbers.
+  ListBox1.Items().SetData(i, ++lastRowNumber_);
+  Form5->EditedRow = lastRowNumber_;
   Form5->Edit1.SetText(ListBox1.Items()[i]);
   Form5->Show();
 }
@@ -94,12 +98,9 @@ void TForm3::N3Click() { Button2Click(); }
 void TForm3::SwapWithNeighbour(int offset) {
   int i = ListBox1.ItemIndex();
   if (i < 0) return;
-  TItems rows = ListBox1.Items();
-  // Both are read before anything is written, so a missing neighbour changes nothing.
-  std::wstring own = rows.Get(i);
-  std::wstring other = rows.Get(i + offset);
-  rows.Put(i, other);
-  rows.Put(i + offset, own);
+  // Both rows are read before anything is written, so a missing neighbour changes nothing.
+  // Each folder takes its row number along, so a change dialog open for it follows it.
+  ListBox1.Items().Exchange(i, i + offset);
   ListBox1.SetItemIndex(i);
 }
 

@@ -202,6 +202,30 @@ TEST(Controls, ListsFillInOneUpdate) {
   EXPECT_EQ(ItemTexts(form.List.Items()), (Texts{L"/b", L"", L"/b", L"/загрузка", L"/c", L"/d"}));
 }
 
+// A number rides on each item, through replacing, exchanging and moving items around it.
+TEST(Controls, ItemNumbersStayWithTheirItems) {
+  TTestForm form;
+  TItems items = form.List.Items();
+  items.AddStrings({L"a", L"b", L"c"});
+  items.SetData(0, 10);
+  items.SetData(2, 30);
+  form.List.SetItemIndex(2);
+  items.Put(0, L"A");
+  EXPECT_EQ(items.Data(0), 10);
+  items.Exchange(0, 2);
+  EXPECT_EQ(ItemTexts(items), (std::vector<std::wstring>{L"c", L"b", L"A"}));
+  EXPECT_EQ(items.Data(0), 30);
+  EXPECT_EQ(items.Data(2), 10);
+  EXPECT_EQ(form.List.ItemIndex(), 2);
+  items.Delete(1);
+  items.Insert(0, L"new");
+  EXPECT_EQ(items.Data(0), 0);
+  EXPECT_EQ(items.IndexOfData(10), 2);
+  EXPECT_EQ(items.IndexOfData(99), -1);
+  EXPECT_THROW(items.Exchange(2, 3), EListError);
+  EXPECT_EQ(ItemTexts(items), (std::vector<std::wstring>{L"new", L"c", L"A"}));
+}
+
 TEST(Controls, ProgressPositionStaysWithinTheRange) {
   TTestForm form;
   form.Progress.SetRange(0, 1000);
