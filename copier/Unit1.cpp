@@ -140,7 +140,7 @@ void TForm1::FormCreate(const TStartInfo& start) {
     std::wstring pathFile = SettingsFilePath(L".path");
     if (!IsExistingFile(pathFile)) return;
     PathList.LoadFromFile(pathFile);
-    for (const std::wstring& line : PathList.Strings()) ComboBox1.Items().Add(line);
+    ComboBox1.Items().AddStrings(PathList.Strings());
   });
   RunGuarded([this] {
     std::wstring folder, file;

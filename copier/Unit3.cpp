@@ -46,7 +46,7 @@ void FillPathEditor() {
   std::wstring path = SettingsFilePath(L".path");
   if (!IsExistingFile(path)) return;
   PathList.LoadFromFile(path);
-  for (const std::wstring& line : PathList.Strings()) Form3->ListBox1.Items().Add(line);
+  Form3->ListBox1.Items().AddStrings(PathList.Strings());
 }
 
 void TForm3::Button1Click() {
@@ -71,9 +71,8 @@ void TForm3::Button3Click() {
 
   TComboBox& combo = Form1->ComboBox1;
   std::wstring text = combo.Text();
-  combo.Items().Clear();
-  combo.SetText(L"");
-  for (int i = 0; i < rows.Count(); ++i) combo.Items().Add(rows[i]);
+  // PathList holds the rows now.
+  combo.Items().Assign(PathList.Strings());
   // A destination typed in the main window stays, listed or not.
   combo.SetText(text);
   ShowMessage(L"сохранено");
@@ -83,6 +82,10 @@ void TForm3::Button3Click() {
 void TForm3::Button4Click() {
   int i = ListBox1.ItemIndex();
   if (i < 0) return;
+  // The dialog writes into this row wherever the user's other edits move it: a number of its
+  // own rides on the row. A reload drops the rows and their numbers.
+  ListBox1.Items().SetData(i, ++lastRowNumber_);
+  Form5->EditedRow = lastRowNumber_;
   Form5->Edit1.SetText(ListBox1.Items()[i]);
   Form5->Show();
 }
@@ -95,12 +98,9 @@ void TForm3::N3Click() { Button2Click(); }
 void TForm3::SwapWithNeighbour(int offset) {
   int i = ListBox1.ItemIndex();
   if (i < 0) return;
-  TItems rows = ListBox1.Items();
-  // Both are read before anything is written, so a missing neighbour changes nothing.
-  std::wstring own = rows.Get(i);
-  std::wstring other = rows.Get(i + offset);
-  rows.Put(i, other);
-  rows.Put(i + offset, own);
+  // Both rows are read before anything is written, so a missing neighbour changes nothing.
+  // Each folder takes its row number along, so a change dialog open for it follows it.
+  ListBox1.Items().Exchange(i, i + offset);
   ListBox1.SetItemIndex(i);
 }
 

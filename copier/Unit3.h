@@ -29,7 +29,7 @@ public:
   void Button2Click();
   // Save: ".path", PathList and the main window's destination list get exactly the rows.
   void Button3Click();
-  // Change: the change dialog with the selected row's text.
+  // Change: the change dialog with the selected row's text, for that row.
   void Button4Click();
   void N1Click();
   void N2Click();
@@ -42,6 +42,9 @@ public:
 private:
   void Layout();
   void SwapWithNeighbour(int offset);
+
+  // The last number given to a row the change dialog was opened for.
+  LPARAM lastRowNumber_ = 0;
 };
 
 extern TForm3* Form3;

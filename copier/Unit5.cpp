@@ -24,12 +24,16 @@ void TForm5::Button1Click() {
   std::wstring text = Edit1.Text();
   if (text.empty()) return;
   TListBox& list = Form3->ListBox1;
-  // The row selected now: the one the dialog was opened for may have been deleted, or the list
-  // reloaded, while the dialog was open. Then the text is not lost but appended.
-  int i = list.ItemIndex();
-  if (i >= 0)
+  // The row the dialog was opened for, wherever it is now, not the one selected meanwhile.
+  // When it was deleted, or the list reloaded, while the dialog was open, the text is not
+  // lost but appended.
+  int i = EditedRow != 0 ? list.Items().IndexOfData(EditedRow) : -1;
+  if (i >= 0) {
     list.Items().Put(i, text);
-  else
+    list.SetItemIndex(i);
+  } else {
     list.Items().Add(text);
+    list.SetItemIndex(-1);
+  }
   Hide();
 }

@@ -135,5 +135,7 @@ void FillSendToList() {
   form.ListBox1.Items().Clear();
   TStringList paths;
   FindFiles(L"*.lnk", GetSendToFolder(), false, paths);
-  for (const std::wstring& path : paths.Strings()) form.ListBox1.Items().Add(ExtractBaseName(path));
+  std::vector<std::wstring> names;
+  for (const std::wstring& path : paths.Strings()) names.push_back(ExtractBaseName(path));
+  form.ListBox1.Items().AddStrings(names);
 }

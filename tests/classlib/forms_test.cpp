@@ -174,6 +174,58 @@ TEST(Controls, ComboAndListKeepItemsInOrderAndTheComboItsText) {
   EXPECT_EQ(form.List.Items()[0], L"b");
 }
 
+std::vector<std::wstring> ItemTexts(const TItems& items) {
+  std::vector<std::wstring> texts;
+  for (int i = 0; i < items.Count(); ++i) texts.push_back(items[i]);
+  return texts;
+}
+
+// Filled in one update: everything in order, empty rows and duplicates too, what was there
+// replaced, and the combo box's edit text kept.
+TEST(Controls, ListsFillInOneUpdate) {
+  using Texts = std::vector<std::wstring>;
+  const Texts texts{L"/b", L"", L"/b", L"/загрузка"};
+  TTestForm form;
+  form.Show();
+  form.Combo.SetText(L"/typed");
+  form.Combo.Items().Add(L"/old");
+  form.Combo.Items().Assign(texts);
+  EXPECT_EQ(ItemTexts(form.Combo.Items()), texts);
+  EXPECT_EQ(form.Combo.Text(), L"/typed");
+  form.Combo.Items().AddStrings({L"/c"});
+  EXPECT_EQ(ItemTexts(form.Combo.Items()), (Texts{L"/b", L"", L"/b", L"/загрузка", L"/c"}));
+
+  form.List.Items().Add(L"/old");
+  form.List.Items().Assign(texts);
+  EXPECT_EQ(ItemTexts(form.List.Items()), texts);
+  form.List.Items().AddStrings({L"/c", L"/d"});
+  EXPECT_EQ(ItemTexts(form.List.Items()), (Texts{L"/b", L"", L"/b", L"/загрузка", L"/c", L"/d"}));
+}
+
+// A number rides on each item, through replacing, exchanging and moving items around it.
+TEST(Controls, ItemNumbersStayWithTheirItems) {
+  TTestForm form;
+  TItems items = form.List.Items();
+  items.AddStrings({L"a", L"b", L"c"});
+  items.SetData(0, 10);
+  items.SetData(2, 30);
+  form.List.SetItemIndex(2);
+  items.Put(0, L"A");
+  EXPECT_EQ(items.Data(0), 10);
+  items.Exchange(0, 2);
+  EXPECT_EQ(ItemTexts(items), (std::vector<std::wstring>{L"c", L"b", L"A"}));
+  EXPECT_EQ(items.Data(0), 30);
+  EXPECT_EQ(items.Data(2), 10);
+  EXPECT_EQ(form.List.ItemIndex(), 2);
+  items.Delete(1);
+  items.Insert(0, L"new");
+  EXPECT_EQ(items.Data(0), 0);
+  EXPECT_EQ(items.IndexOfData(10), 2);
+  EXPECT_EQ(items.IndexOfData(99), -1);
+  EXPECT_THROW(items.Exchange(2, 3), EListError);
+  EXPECT_EQ(ItemTexts(items), (std::vector<std::wstring>{L"new", L"c", L"A"}));
+}
+
 TEST(Controls, ProgressPositionStaysWithinTheRange) {
   TTestForm form;
   form.Progress.SetRange(0, 1000);

@@ -2,6 +2,8 @@
 // delete, reordering, and saving into ".path" and the main window's destination list.
 #include <windows.h>
 
+#include <functional>
+
 #include "Unit1.h"
 #include "Unit3.h"
 #include "Unit4.h"
@@ -261,6 +263,75 @@ TEST_F(PathEditorTest, ChangeWhoseRowWentAwayMeanwhileAppendsTheText) {
   EXPECT_EQ(EditorRows(), (Rows{L"/b", L"/a2"}));
   EXPECT_EQ(Selected(), -1);
   EXPECT_FALSE(form5->Visible());
+}
+
+// The change dialog writes into the row it was opened for, whatever the user did in the editor
+// meanwhile; a row that went away gets the text as a new last row.
+TEST_F(PathEditorTest, ChangeWritesIntoTheRowItWasOpenedForWhereverThatRowIsNow) {
+  struct Case {
+    const char* name;
+    int opened;  // the row selected when the dialog opened
+    std::function<void()> meanwhile;
+    Rows rows;
+    int selected;
+  } cases[] = {
+      {"another row clicked", 0, [&] { form3->ListBox1.SetItemIndex(1); }, {L"/new", L"/b", L"/c"}, 0},
+      {"a row added and clicked", 1,
+       [&] {
+         Add(L"/d");
+         form3->ListBox1.SetItemIndex(3);
+       },
+       {L"/a", L"/new", L"/c", L"/d"}, 1},
+      {"a row above it deleted", 1,
+       [&] {
+         form3->ListBox1.SetItemIndex(0);
+         Click(*form3, form3->Button2);
+         form3->ListBox1.SetItemIndex(1);
+       },
+       {L"/new", L"/c"}, 0},
+      // The user chose the folder, so the change follows it when it moves.
+      {"moved up", 1, [&] { Click(*form3, form3->Button5); }, {L"/new", L"/a", L"/c"}, 0},
+      {"moved down", 1, [&] { Click(*form3, form3->Button6); }, {L"/a", L"/c", L"/new"}, 2},
+      {"moved up and back", 1,
+       [&] {
+         Click(*form3, form3->Button5);
+         Click(*form3, form3->Button5);
+       },
+       {L"/a", L"/new", L"/c"}, 1},
+      {"opened again for another row", 0,
+       [&] {
+         form3->ListBox1.SetItemIndex(2);
+         Click(*form3, form3->Button4);
+         form3->ListBox1.SetItemIndex(0);
+       },
+       {L"/a", L"/b", L"/new"}, 2},
+      {"deleted, then another row clicked", 0,
+       [&] {
+         Click(*form3, form3->Button2);
+         form3->ListBox1.SetItemIndex(0);
+       },
+       {L"/b", L"/c", L"/new"}, -1},
+      {"the list reloaded and a row clicked", 0,
+       [&] {
+         OpenEditor();
+         form3->ListBox1.SetItemIndex(0);
+       },
+       {L"/a", L"/b", L"/c", L"/new"}, -1},
+  };
+  StartOpen("/a\r\n/b\r\n/c\r\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OpenEditor();
+    form3->ListBox1.SetItemIndex(c.opened);
+    Click(*form3, form3->Button4);
+    c.meanwhile();
+    form5->Edit1.SetText(L"/new");
+    Click(*form5, form5->Button1);
+    EXPECT_EQ(EditorRows(), c.rows);
+    EXPECT_EQ(Selected(), c.selected);
+    EXPECT_FALSE(form5->Visible());
+    EXPECT_TRUE(dialogs.asked.empty());
+  }
 }
 
 // Each popup item does what its caption says, as the button of the same caption does.
