@@ -7,6 +7,7 @@
 #include "Unit1.h"
 #include "dialogs.h"
 #include "files.h"
+#include "filenames.h"
 #include "mysys.h"
 
 TForm3* Form3 = nullptr;
@@ -18,9 +19,14 @@ constexpr int kClientHeight = 174;
 // Why Name cannot become a shortcut file in Folder; an empty text when it can. Tested before
 // anything is removed, so a name the file system would refuse never costs the entry it changes.
 std::wstring NameRefusal(const std::wstring& name, const std::wstring& folder) {
-  for (wchar_t c : name) {
-    if (c < L' ' || std::wstring_view(L"\\/:*?\"<>|").find(c) != std::wstring_view::npos)
+  switch (FileNameFault(name + L".lnk")) {
+    case TFileNameFault::Character:
       return L"Название пункта меню не может содержать знаки \\ / : * ? \" < > |";
+    case TFileNameFault::Device:
+      // The shortcut would go to the device, and the entry it replaces would be lost.
+      return L"Название пункта меню не может быть именем устройства (CON, PRN, AUX, NUL, COM1, LPT1 и т. п.)";
+    case TFileNameFault::None:
+      break;
   }
   if (folder.empty()) return L"Не найдена папка SendTo";
   if (!IsExistingFolder(folder)) return L"Нет папки SendTo - " + folder;
@@ -38,9 +44,11 @@ struct TKeptFile {
   std::string Bytes;
 };
 
-// Adds Path to Kept when it is a file; false when it is one that cannot be read.
+// Adds Path to Kept when it is a file; false when it is one that cannot be read, or a device
+// that its name makes of it (which is never read: a serial device's read does not return).
 bool KeepFile(const std::wstring& path, std::vector<TKeptFile>& kept) {
   if (path.empty() || !IsExistingFile(path)) return true;
+  if (!IsDiskFile(path)) return false;
   TKeptFile file{path, GetFileAttributesW(path.c_str()), {}};
   if (ReadFileStart(path, SIZE_MAX, FileAccess::Read, file.Bytes) != ReadOutcome::Read) return false;
   kept.push_back(std::move(file));
@@ -126,7 +134,8 @@ void TForm3::Button1Click() {
   bool written = false;
   try {
     if (!EditedItemPath.empty()) ForceDeleteFile(EditedItemPath);
-    written = WriteShortcut(linkFile, params, target) && IsExistingFile(linkFile);
+    // The platform reports a device as an existing file: only a file on the disk counts.
+    written = WriteShortcut(linkFile, params, target) && IsDiskFile(linkFile);
   } catch (...) {
     PutBack(kept);
     throw;

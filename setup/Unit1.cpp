@@ -6,8 +6,10 @@
 #include "appearance.h"
 #include "application.h"
 #include "dialogs.h"
+#include "filenames.h"
 #include "mysys.h"
 #include "registry.h"
+#include "syserror.h"
 
 TForm1* Form1 = nullptr;
 const wchar_t InstallKey[] = L"Software\\Tarquen\\Vorlant";
@@ -81,6 +83,7 @@ bool TForm1::SelfCheck(const std::wstring& programPath) {
 void TForm1::FormCreate(const std::wstring& programPath) {
   if (SelfCheck(programPath)) return;
 
+  ProgramPath = programPath;
   ProgramDir = EnsureTrailingBackslash(ExtractFilePath(programPath));
 
   Edit1.SetText(GetProgramFilesFolder() + L"Tarquen Soft\\Vorlant");
@@ -107,16 +110,49 @@ void TForm1::SpeedButton1Click() {
 std::wstring TForm1::InstallDir() const { return EnsureTrailingBackslash(Edit1.Text()); }
 std::wstring TForm1::InstallName() const { return Edit2.Text(); }
 
+namespace {
+// Why the copier cannot be installed as Name into Folder (the texts as typed); an empty text
+// when it can. ProgramPath is setup's own program file, beside the distribution's "Files".
+std::wstring InstallRefusal(const std::wstring& folder, const std::wstring& name, const std::wstring& programPath) {
+  if (name.find(L'.') != std::wstring::npos) return L"В имени файла не должно быть точек";
+  // An empty folder would install relative to whatever folder is current: refused like a bad name.
+  if (folder.find_first_not_of(L' ') == std::wstring::npos) return L"Укажите папку установки программы";
+  switch (FileNameFault(name + L".exe")) {
+    case TFileNameFault::Character:
+      return L"Имя файла программы не может содержать знаки \\ / : * ? \" < > |";
+    case TFileNameFault::Device:
+      // The copy would go to the device: nothing installed, and nothing said.
+      return L"Имя файла программы не может быть именем устройства (CON, PRN, AUX, NUL, COM1, LPT1 и т. п.)";
+    case TFileNameFault::None:
+      break;
+  }
+  // A relative folder would be taken from the folder the file search leaves current, inside
+  // the distribution, and recorded so.
+  if (!IsFullPath(folder))
+    return L"Укажите полный путь папки установки программы (C:\\... или \\\\сервер\\папка\\...)";
+  // The tree would be copied into itself, and the copier over the programs setup starts.
+  const std::wstring distFiles = ExtractFilePath(programPath) + L"Files";
+  if (IsInFolder(folder, distFiles))
+    return L"Папка установки не может быть папкой Files дистрибутива или лежать в ней - " + distFiles;
+  const std::wstring copier = EnsureTrailingBackslash(folder) + name + L".exe";
+  if (IsSameFile(copier, programPath))
+    return L"Под этим именем программа заменила бы программу установки - " + copier;
+  return {};
+}
+
+void ShowCopyFailure(const TCopyFailure& failure) {
+  std::wstring text = L"Не удалось скопировать файл - " + failure.Path;
+  if (failure.Error != 0) text += L"\n" + SystemErrorText(failure.Error);
+  ShowMessage(text + L"\nПрограмма не установлена");
+}
+}  // namespace
+
 void TForm1::Button1Click() {
   const std::wstring folder = Edit1.Text();
   const std::wstring name = Edit2.Text();
-  if (name.find(L'.') != std::wstring::npos) {
-    ShowMessage(L"В имени файла не должно быть точек");
-    return;
-  }
-  // An empty folder would install relative to whatever folder is current: refused like a bad name.
-  if (folder.find_first_not_of(L' ') == std::wstring::npos) {
-    ShowMessage(L"Укажите папку установки программы");
+  const std::wstring refusal = InstallRefusal(folder, name, ProgramPath);
+  if (!refusal.empty()) {
+    ShowMessage(refusal);
     return;
   }
 
@@ -130,8 +166,18 @@ void TForm1::Button1Click() {
   }
 
   const std::wstring installDir = InstallDir();
-  CopyFolderTree(ProgramDir + L"Files", installDir + L"Files");
-  CopyOneFile(installDir + L"Files\\Vorlant.exe", installDir + name + L".exe");
+  TCopyFailure failure;
+  // Setup's own folder as install folder: the tree is the distribution's own and in place
+  // already (every file of it would be refused as a copy onto itself).
+  const bool treeInPlace = IsSameFile(installDir + L"Files", ProgramDir + L"Files");
+  if (!treeInPlace && !CopyFolderTree(ProgramDir + L"Files", installDir + L"Files", &failure)) {
+    ShowCopyFailure(failure);
+    return;
+  }
+  if (!CopyOneFile(installDir + L"Files\\Vorlant.exe", installDir + name + L".exe", &failure)) {
+    ShowCopyFailure(failure);
+    return;
+  }
 
   Hide();
   if (Form2) Form2->Show();

@@ -49,6 +49,8 @@ public:
 
 private:
   void Layout();
+  // Setup's own program file; its folder holds the distribution's "Files".
+  std::wstring ProgramPath;
   // True when the self-check has ended the program.
   bool SelfCheck(const std::wstring& programPath);
 };

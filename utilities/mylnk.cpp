@@ -3,6 +3,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "filenames.h"
 #include "shelllink.h"
 
 void GetShortcutInfo(TShortcutInfo& info) {
@@ -33,8 +34,8 @@ void ReadShortcut(const std::wstring& linkFile, std::wstring& target, std::wstri
   TShortcutInfo info;
   if (linkFile.empty() || linkFile.size() >= std::size(info.LinkFile)) return;
   std::memset(&info, 0, sizeof info);
-  DWORD attrs = GetFileAttributesW(linkFile.c_str());
-  if (attrs == INVALID_FILE_ATTRIBUTES || (attrs & FILE_ATTRIBUTE_DIRECTORY)) return;
+  // Not a device that the file's name leads to: a serial device's read does not return.
+  if (!IsDiskFile(linkFile)) return;
   linkFile.copy(info.LinkFile, linkFile.size());
   GetShortcutInfo(info);
   // The shell may fill a field to its last character; stop at the field's end in any case.

@@ -25,5 +25,5 @@ struct TShortcutInfo {
 void GetShortcutInfo(TShortcutInfo& info);
 
 // The target path and arguments of LinkFile; both empty when LinkFile is empty, longer than
-// 512 characters or not an existing file.
+// 512 characters or not an existing file on a disk (a device named by the file's name is never read).
 void ReadShortcut(const std::wstring& linkFile, std::wstring& target, std::wstring& arguments);

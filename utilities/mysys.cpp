@@ -5,6 +5,7 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -90,6 +91,40 @@ bool PathBelowFolder(const std::wstring& folder, const std::wstring& path, std::
   if (CompareStringOrdinal(path.c_str(), n, base.c_str(), n, TRUE) != CSTR_EQUAL) return false;
   relative = path.substr(base.size());
   return true;
+}
+
+namespace {
+// The length of the "\\server\share" at Path's start, with the "\" after it when there is one;
+// 0 when Path does not begin with a share's name, as for "\\?\" and "\\.\" paths.
+size_t ShareRootLength(const std::wstring& path) {
+  if (path.size() < 2 || path[0] != L'\\' || path[1] != L'\\') return 0;
+  const size_t serverEnd = path.find(L'\\', 2);
+  if (serverEnd == std::wstring::npos || serverEnd == 2) return 0;
+  const std::wstring server = path.substr(2, serverEnd - 2);
+  if (server == L"?" || server == L".") return 0;
+  const size_t shareEnd = std::min(path.find(L'\\', serverEnd + 1), path.size());
+  if (shareEnd == serverEnd + 1) return 0;
+  return shareEnd == path.size() ? shareEnd : shareEnd + 1;
+}
+}  // namespace
+
+bool IsFullPath(const std::wstring& path) {
+  const bool letter = !path.empty() && ((path[0] >= L'A' && path[0] <= L'Z') || (path[0] >= L'a' && path[0] <= L'z'));
+  const bool drive = letter && path.size() >= 3 && path[1] == L':' && path[2] == L'\\';
+  return drive || ShareRootLength(path) > 0;
+}
+
+std::vector<std::wstring> FolderLevels(const std::wstring& path) {
+  std::vector<std::wstring> levels;
+  size_t from = 0;
+  if (path.size() >= 2 && path[0] == L'\\' && path[1] == L'\\') {
+    from = ShareRootLength(path);
+    if (from == 0) return levels;
+    levels.push_back(path.substr(0, from));
+  }
+  for (size_t i = from; i < path.size(); ++i)
+    if (path[i] == L'\\') levels.push_back(path.substr(0, i + 1));
+  return levels;
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 class TStringList;
 
@@ -28,6 +29,9 @@ std::wstring FullPathName(const std::wstring& path);
 // True when Path lies inside Folder (a full path), compared without regard to case as the file
 // system compares names; Relative := what follows Folder and its backslash.
 bool PathBelowFolder(const std::wstring& folder, const std::wstring& path, std::wstring& relative);
+// True when Path is a full path: a drive letter, ":" and "\", or a share "\\server\share"
+// (not the "\\?\" and "\\.\" forms, which pass names to the platform unparsed).
+bool IsFullPath(const std::wstring& path);
 // Appends to List the full paths of Folder's files whose names match Mask ("*.*": every file),
 // depth first when Recursive. Leaves the current folder at Folder.
 void FindFiles(const std::wstring& mask, const std::wstring& folder, bool recursive, TStringList& list);
@@ -75,20 +79,44 @@ bool WriteShortcut(const std::wstring& linkFile, const std::wstring& params, con
 void CreateDesktopShortcut(const std::wstring& linkName, const std::wstring& params, const std::wstring& target);
 
 // ---- Folder-tree copy ----
-// Each reports by its result only. Paths are full local paths with "\" separators.
+// Each reports by its result. Paths are full local paths with "\" separators.
+
+// The first copy that failed: the file it failed on and the system's error code (0 when the
+// target was the source itself).
+struct TCopyFailure {
+  std::wstring Path;
+  unsigned long Error = 0;
+};
 
 // The access of the next file open: 0 read only, 1 write only, 2 read and write (the start value).
 extern int FileMode;
 void SetFileModeRead();
 void SetFileModeReadWrite();
+// The folders of Path (ending in "\") that ForceFolders tests and makes, outermost first: each
+// part of it that ends in a "\", with a share's "\\server\share\" as one level, since neither
+// "\\" nor "\\server\" is a folder. Empty for the "\\?\" and "\\.\" forms and a share
+// without its name.
+std::vector<std::wstring> FolderLevels(const std::wstring& path);
 // Creates the missing folders of Path, outermost first. True when every level exists
-// afterwards; False for an empty text or a lone "\", and at the first level it cannot make.
+// afterwards; False for an empty text or a lone "\", for a path without levels, and at the
+// first level it cannot make.
 bool ForceFolders(const std::wstring& path);
+// Path as a full path with long names: the longest part of it that exists in the file
+// system's long names, the rest (not there yet) as written. Path itself when it cannot be expanded.
+std::wstring LongFullPathName(const std::wstring& path);
+// True when A and B name one file or folder: the same long full path without regard to case,
+// or, for two that exist, the same object of the file system (another drive letter onto it).
+bool IsSameFile(const std::wstring& a, const std::wstring& b);
+// True when Path is Folder itself or lies somewhere below it, however either is spelled.
+bool IsInFolder(const std::wstring& path, const std::wstring& folder);
 // Copies Source to Target in blocks, making Target's folders first and giving it Source's
 // last-write time (two-second resolution). False, with both untouched, when Target is Source
 // itself however spelled; False with no partial Target left when reading or writing fails.
-bool CopyOneFile(const std::wstring& source, const std::wstring& target);
+// On False, Failure (when given) tells which file failed and why.
+bool CopyOneFile(const std::wstring& source, const std::wstring& target, TCopyFailure* failure = nullptr);
 // Copies every file below SourceFolder (as the file search writes it) to the same relative
 // path below DestFolder, going on after a failed file. True when all were copied or there was
-// none; an empty sub-folder is not made. Leaves the current folder at SourceFolder.
-bool CopyFolderTree(const std::wstring& sourceFolder, const std::wstring& destFolder);
+// none; an empty sub-folder is not made. Leaves the current folder at SourceFolder. On False,
+// Failure (when given) holds the first file that failed.
+bool CopyFolderTree(const std::wstring& sourceFolder, const std::wstring& destFolder,
+                    TCopyFailure* failure = nullptr);

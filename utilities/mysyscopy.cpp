@@ -16,15 +16,65 @@ bool ForceFolders(const std::wstring& path) {
   std::wstring p = path;
   if (!p.empty() && p.back() == L'\\') p.pop_back();
   if (p.empty()) return false;
-  p += L'\\';
-  // Each prefix that ends in a backslash names one level, outermost first.
-  for (size_t i = 0; i < p.size(); ++i) {
-    if (p[i] != L'\\') continue;
-    std::wstring level = p.substr(0, i + 1);
+  const std::vector<std::wstring> levels = FolderLevels(p + L'\\');
+  if (levels.empty()) return false;
+  for (const std::wstring& level : levels) {
     if (IsExistingFolder(level)) continue;
     if (!CreateDirectoryW(level.c_str(), nullptr)) return false;
   }
   return true;
+}
+
+std::wstring LongFullPathName(const std::wstring& path) {
+  const std::wstring full = FullPathName(path);
+  if (full.empty()) return path;
+  // A long name and its short 8.3 form name the same file; the part that does not exist yet
+  // has no other form.
+  for (size_t end = full.size(); end > 0;) {
+    const std::wstring head = full.substr(0, end);
+    const DWORD m = GetLongPathNameW(head.c_str(), nullptr, 0);
+    if (m != 0) {
+      std::wstring longHead(m, L'\0');
+      longHead.resize(GetLongPathNameW(head.c_str(), longHead.data(), m));
+      return longHead + full.substr(end);
+    }
+    end = full.rfind(L'\\', end - 1);
+    if (end == std::wstring::npos) break;
+  }
+  return full;
+}
+
+namespace {
+// The file or folder Path leads to, opened for no access; INVALID_HANDLE_VALUE when none is there.
+HANDLE OpenForIdentity(const std::wstring& path) {
+  return CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                     FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+}  // namespace
+
+bool IsSameFile(const std::wstring& a, const std::wstring& b) {
+  const std::wstring fullA = RemoveTrailingBackslashes(LongFullPathName(a));
+  const std::wstring fullB = RemoveTrailingBackslashes(LongFullPathName(b));
+  if (CompareStringOrdinal(fullA.c_str(), -1, fullB.c_str(), -1, TRUE) == CSTR_EQUAL) return true;
+  HANDLE ha = OpenForIdentity(a);
+  if (ha == INVALID_HANDLE_VALUE) return false;
+  HANDLE hb = OpenForIdentity(b);
+  bool same = false;
+  if (hb != INVALID_HANDLE_VALUE) {
+    BY_HANDLE_FILE_INFORMATION ia, ib;
+    if (GetFileInformationByHandle(ha, &ia) && GetFileInformationByHandle(hb, &ib))
+      same = ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber && ia.nFileIndexHigh == ib.nFileIndexHigh &&
+             ia.nFileIndexLow == ib.nFileIndexLow && (ia.nFileIndexHigh != 0 || ia.nFileIndexLow != 0);
+    CloseHandle(hb);
+  }
+  CloseHandle(ha);
+  return same;
+}
+
+bool IsInFolder(const std::wstring& path, const std::wstring& folder) {
+  for (const std::wstring& level : FolderLevels(EnsureTrailingBackslash(LongFullPathName(path))))
+    if (IsSameFile(level, folder)) return true;
+  return false;
 }
 
 namespace {
@@ -47,38 +97,6 @@ HANDLE CreateEmpty(const std::wstring& path) {
                      FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-// The full path with long names: a long name and its short 8.3 form name the same file.
-std::wstring FullPathOf(const std::wstring& name) {
-  std::wstring full = FullPathName(name);
-  if (full.empty()) return name;
-  DWORD m = GetLongPathNameW(full.c_str(), nullptr, 0);
-  if (m == 0) return full;
-  std::wstring longName(m, L'\0');
-  longName.resize(GetLongPathNameW(full.c_str(), longName.data(), m));
-  return longName;
-}
-
-// True when both paths name one existing file: the file system's identity of the two, and
-// the normalised full paths compared without regard to case for a file system that gives none.
-bool SameFile(const std::wstring& a, const std::wstring& b) {
-  if (CompareStringOrdinal(FullPathOf(a).c_str(), -1, FullPathOf(b).c_str(), -1, TRUE) == CSTR_EQUAL) return true;
-  HANDLE ha = CreateFileW(a.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (ha == INVALID_HANDLE_VALUE) return false;
-  HANDLE hb = CreateFileW(b.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  bool same = false;
-  if (hb != INVALID_HANDLE_VALUE) {
-    BY_HANDLE_FILE_INFORMATION ia, ib;
-    if (GetFileInformationByHandle(ha, &ia) && GetFileInformationByHandle(hb, &ib))
-      same = ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber && ia.nFileIndexHigh == ib.nFileIndexHigh &&
-             ia.nFileIndexLow == ib.nFileIndexLow && (ia.nFileIndexHigh != 0 || ia.nFileIndexLow != 0);
-    CloseHandle(hb);
-  }
-  CloseHandle(ha);
-  return same;
-}
-
 // The source's last-write time as the target gets it: a local date and time of two-second
 // resolution. False when the time has no such form (before 1980).
 bool TwoSecondLastWrite(HANDLE source, FILETIME& result) {
@@ -92,9 +110,16 @@ bool TwoSecondLastWrite(HANDLE source, FILETIME& result) {
 constexpr DWORD kBlockSize = 32000;
 }  // namespace
 
-bool CopyOneFile(const std::wstring& source, const std::wstring& target) {
-  if (!IsExistingFile(source)) return false;
-  if (IsExistingFile(target) && SameFile(source, target)) return false;
+bool CopyOneFile(const std::wstring& source, const std::wstring& target, TCopyFailure* failure) {
+  auto failed = [failure](const std::wstring& path, DWORD error) {
+    if (failure) *failure = {path, error};
+    return false;
+  };
+  const DWORD sourceAttributes = GetFileAttributesW(source.c_str());
+  if (sourceAttributes == INVALID_FILE_ATTRIBUTES) return failed(source, GetLastError());
+  // What the system says when a folder is opened as a file.
+  if (sourceAttributes & FILE_ATTRIBUTE_DIRECTORY) return failed(source, ERROR_ACCESS_DENIED);
+  if (IsExistingFile(target) && IsSameFile(source, target)) return failed(target, 0);
 
   ForceFolders(ExtractFilePath(target));
   // An existing read-only, hidden or system target can then be replaced.
@@ -102,42 +127,56 @@ bool CopyOneFile(const std::wstring& source, const std::wstring& target) {
 
   SetFileModeRead();
   HANDLE in = OpenForReading(source);
+  const DWORD openError = GetLastError();
   SetFileModeReadWrite();
-  if (in == INVALID_HANDLE_VALUE) return false;
+  if (in == INVALID_HANDLE_VALUE) return failed(source, openError);
 
   HANDLE out = CreateEmpty(target);
+  DWORD createError = GetLastError();
+  // A file of that name may be held for a moment only (a virus scanner, the shell reading
+  // it): one more try, at once.
+  if (out == INVALID_HANDLE_VALUE && IsExistingFile(target)) {
+    out = CreateEmpty(target);
+    createError = GetLastError();
+  }
   if (out == INVALID_HANDLE_VALUE) {
     CloseHandle(in);
-    return false;
+    return failed(target, createError);
   }
 
   // Undoes a copy that failed half-way: no partial target is left.
-  auto abortCopy = [&] {
+  auto abortCopy = [&](const std::wstring& path, DWORD error) {
     CloseHandle(out);
     CloseHandle(in);
     DeleteFileW(target.c_str());
-    return false;
+    return failed(path, error);
   };
 
   {
     std::vector<char> buffer(kBlockSize);
     for (;;) {
       DWORD got = 0;
-      if (!ReadFile(in, buffer.data(), kBlockSize, &got, nullptr)) return abortCopy();
+      if (!ReadFile(in, buffer.data(), kBlockSize, &got, nullptr)) return abortCopy(source, GetLastError());
       if (got == 0) break;
       DWORD written = 0;
-      if (!WriteFile(out, buffer.data(), got, &written, nullptr) || written != got) return abortCopy();
+      if (!WriteFile(out, buffer.data(), got, &written, nullptr)) return abortCopy(target, GetLastError());
+      // Fewer bytes stored than given: the disk is full.
+      if (written != got) return abortCopy(target, ERROR_DISK_FULL);
     }
   }
 
   FILETIME lastWrite;
   if (TwoSecondLastWrite(in, lastWrite)) SetFileTime(out, nullptr, nullptr, &lastWrite);
-  bool closed = CloseHandle(out) != FALSE;
-  closed = (CloseHandle(in) != FALSE) && closed;
-  return closed;
+  if (!CloseHandle(out)) {
+    const DWORD error = GetLastError();
+    CloseHandle(in);
+    return failed(target, error);
+  }
+  if (!CloseHandle(in)) return failed(source, GetLastError());
+  return true;
 }
 
-bool CopyFolderTree(const std::wstring& sourceFolder, const std::wstring& destFolder) {
+bool CopyFolderTree(const std::wstring& sourceFolder, const std::wstring& destFolder, TCopyFailure* failure) {
   bool result = true;
   const std::wstring source = RemoveTrailingBackslashes(sourceFolder);
   // The search lists the folder as the file system resolves it, whatever form the text has;
@@ -148,7 +187,10 @@ bool CopyFolderTree(const std::wstring& sourceFolder, const std::wstring& destFo
   FindFiles(L"*.*", source, true, found);
   for (const std::wstring& path : found.Strings()) {
     std::wstring relative;
-    if (!PathBelowFolder(resolved, path, relative) || !CopyOneFile(path, dest + relative)) result = false;
+    TCopyFailure one{path, ERROR_BAD_PATHNAME};
+    if (PathBelowFolder(resolved, path, relative) && CopyOneFile(path, dest + relative, &one)) continue;
+    if (result && failure) *failure = one;
+    result = false;
   }
   return result;
 }

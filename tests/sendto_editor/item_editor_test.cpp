@@ -141,6 +141,59 @@ TEST_F(ItemEditorTest, ANameThatCannotBeAFileIsRefusedBeforeTheEntryIsTouched) {
   EXPECT_FALSE(FileExists(link));
 }
 
+// The platform takes such a name for a device in every folder: the old entry would be removed
+// and the new shortcut written to the device (or the editor would hang reading it).
+TEST_F(ItemEditorTest, ADeviceNameIsRefusedBeforeTheEntryIsTouched) {
+  const std::wstring link = MakeEntry(L"Архив", dir.Path(), L"-a");
+  const std::string before = ReadFileBytes(link);
+  const std::wstring device =
+      L"Название пункта меню не может быть именем устройства (CON, PRN, AUX, NUL, COM1, LPT1 и т. п.)";
+  Start();
+  for (const wchar_t* name : {L"NUL", L"nul", L"NUL ", L"Nul. .", L"nul.txt", L"AUX", L"COM1", L"com1.lnk", L"COM0",
+                              L"CON", L"PRN", L"LPT1", L"lpt9 .txt", L"CONIN$", L"conout$"}) {
+    SCOPED_TRACE(WideToUtf8(name));
+    dialogs.asked.clear();
+    Change(L"Архив", name, dir.Path(), L"-b");
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_EQ(LastMessage(), device);
+    EXPECT_TRUE(form3->Visible());
+    EXPECT_EQ(ReadFileBytes(link), before);
+    EXPECT_EQ(Listed(), (std::vector<std::wstring>{L"Архив"}));
+  }
+  // A new entry under such a name is refused the same way.
+  dialogs.asked.clear();
+  form1->MenuItem3Click();
+  Save(L"NUL", dir.Path(), L"");
+  EXPECT_EQ(LastMessage(), device);
+  EXPECT_EQ(Listed(), (std::vector<std::wstring>{L"Архив"}));
+}
+
+// A shortcut file whose name the platform takes for a device (written past the name parsing,
+// as "\\?\" paths allow) is listed, but reading its path reaches the device: it is never read
+// as the entry's copy, and the entry is not changed.
+TEST_F(ItemEditorTest, AnEntryWhoseFileNameIsADeviceIsNotReadAndNotChanged) {
+  const std::wstring sample = MakeEntry(L"Образец", dir.Path(), L"-a");
+  const std::string bytes = ReadFileBytes(sample);
+  DeleteFileW(sample.c_str());
+  const std::wstring raw = L"\\\\?\\" + Entry(L"NUL");
+  HANDLE h = CreateFileW(raw.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  DWORD written = 0;
+  WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+  CloseHandle(h);
+  Start();
+  ASSERT_EQ(Listed(), (std::vector<std::wstring>{L"NUL"}));
+
+  Change(L"NUL", L"Новое", dir.Path(), L"-b");
+  EXPECT_EQ(LastMessage(), L"Не удается прочитать ярлык - " + Entry(L"NUL") + L"\nПункт меню не изменен");
+  EXPECT_TRUE(form3->Visible());
+  EXPECT_FALSE(FileExists(Entry(L"Новое")));
+  EXPECT_EQ(Listed(), (std::vector<std::wstring>{L"NUL"}));
+  // Only the "\\?\" form reaches the file itself, to check it and to remove it.
+  EXPECT_EQ(ReadFileBytes(raw), bytes);
+  EXPECT_TRUE(DeleteFileW(raw.c_str()));
+}
+
 TEST_F(ItemEditorTest, AMissingSendToFolderIsRefusedBeforeTheEntryIsTouched) {
   const std::wstring link = MakeEntry(L"Архив", dir.Path(), L"-a");
   const std::string before = ReadFileBytes(link);

@@ -1,5 +1,7 @@
 #include "files.h"
 #include "setup_fixture.h"
+#include "stringlist.h"
+#include "syserror.h"
 
 namespace {
 std::vector<std::wstring> TreeOf(const std::wstring& folder) {
@@ -94,6 +96,141 @@ TEST_F(SetupTest, EmptyInstallFolderIsRefusedAndNothingHappens) {
   RecordValue(L"Path", &exists);
   EXPECT_FALSE(exists);
   EXPECT_EQ(TreeOf(dist), before);
+}
+
+class RefusalTest : public SetupTest {
+protected:
+  void SetUp() override {
+    Start();
+    before = TreeOf(dist);
+  }
+  // "Далее" with Folder and Name shows Message alone, and page 1 stays.
+  void ExpectRefused(const std::wstring& folder, const std::wstring& name, const std::wstring& message) {
+    SCOPED_TRACE(WideToUtf8(folder + L" | " + name));
+    dialogs.asked.clear();
+    ShowPage1(folder, name);
+    form1->Button1.Click();
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0], message);
+    EXPECT_TRUE(form1->Visible());
+    EXPECT_FALSE(form2->Visible());
+  }
+  // Nothing recorded, and the distribution as it was.
+  void ExpectNothingWritten() const {
+    bool exists = true;
+    RecordValue(L"Path", &exists);
+    EXPECT_FALSE(exists);
+    EXPECT_EQ(TreeOf(dist), before);
+  }
+  std::vector<std::wstring> before;
+};
+
+// One rule with the Send-To editor: a name the platform takes for a device installs nothing
+// (the copy to "NUL.exe" reports success), and a character no file name holds misbehaves.
+TEST_F(RefusalTest, ANameThatIsNotOneOrdinaryFileNameIsRefusedAndNothingHappens) {
+  const std::wstring folder = dir.Path() + L"\\X";
+  const std::wstring device =
+      L"Имя файла программы не может быть именем устройства (CON, PRN, AUX, NUL, COM1, LPT1 и т. п.)";
+  const std::wstring characters = L"Имя файла программы не может содержать знаки \\ / : * ? \" < > |";
+  for (const wchar_t* name : {L"NUL", L"nul", L"NUL ", L"COM1", L"com9", L"COM0", L"AUX", L"CON", L"PRN", L"LPT1",
+                              L"CONIN$", L"CONOUT$"})
+    ExpectRefused(folder, name, device);
+  for (const wchar_t* name : {L"a\\b", L"x:y", L"a*b", L"a/b", L"a?b", L"a\"b", L"<a", L"a>", L"a|b", L"a\tb"})
+    ExpectRefused(folder, name, characters);
+  // The dot keeps its own message, asked first.
+  ExpectRefused(folder, L"NUL.exe", L"В имени файла не должно быть точек");
+  ExpectNothingWritten();
+  EXPECT_FALSE(FileExists(folder));
+}
+
+// A relative folder would be taken from the folder the file search leaves current, inside the
+// distribution, and recorded so: the shortcuts would point into the download.
+TEST_F(RefusalTest, AFolderThatIsNotAFullPathIsRefusedAndNothingHappens) {
+  const std::wstring message = L"Укажите полный путь папки установки программы (C:\\... или \\\\сервер\\папка\\...)";
+  // Without its drive, the test's own folder: the current drive's root is taken for it.
+  const std::wstring rootRelative = dir.Path().substr(2) + L"\\X";
+  const std::vector<std::wstring> folders = {L"MyApps\\Vorlant", rootRelative, L"X", L"C:X", L"C:", L" " + dir.Path(),
+                                             L"\\\\server", L"\\\\?\\" + dir.Path() + L"\\X",
+                                             L"\\\\.\\" + dir.Path() + L"\\X"};
+  for (const std::wstring& folder : folders)
+    ExpectRefused(folder, L"Vorlant", message);
+  ExpectNothingWritten();
+  EXPECT_FALSE(FileExists(dir.Path() + L"\\X"));
+}
+
+// The tree would be copied into itself (nesting a copy that the next install copies again), and
+// the copier over the elevation tool or the Send-To editor that page 2 starts.
+TEST_F(RefusalTest, AFolderInTheDistributionsFilesIsRefusedAndNothingHappens) {
+  const std::wstring message =
+      L"Папка установки не может быть папкой Files дистрибутива или лежать в ней - " + dist + L"\\Files";
+  const struct {
+    std::wstring folder, name;
+  } cases[] = {
+      {dist + L"\\Files", L"WENDRIX"},
+      {dist + L"\\Files\\", L"Quillarn"},
+      {dist + L"\\files", L"Vorlant"},
+      {dist + L"\\Files\\sub", L"Vorlant"},
+      {dist + L"\\FILES\\new\\deeper", L"Vorlant"},
+      {dist + L"\\Files\\sub\\..\\..\\Files", L"Vorlant"},
+      {dist + L"\\.\\Files\\.", L"Vorlant"},
+  };
+  for (const auto& c : cases) ExpectRefused(c.folder, c.name, message);
+  // Setup's own folder with setup's own name: the copier would replace setup itself.
+  for (const std::wstring& folder : {dist, dist + L"\\", dist + L"\\Files\\.."})
+    for (const wchar_t* name : {L"setup", L"SETUP"})
+      ExpectRefused(folder, name,
+                    L"Под этим именем программа заменила бы программу установки - " + EnsureTrailingBackslash(folder) +
+                        name + L".exe");
+  ExpectNothingWritten();
+}
+
+// A failed copy is named with the system's reason, page 1 stays and no copier is made from an
+// older copy: page 2 would write shortcuts to a copier that was never installed.
+TEST_F(SetupTest, AFailedCopyIsReportedAndPage1Stays) {
+  Start();
+  const std::wstring folder = dir.Path() + L"\\Target";
+  auto expectFailure = [&](const std::wstring& file, unsigned long error) {
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0], L"Не удалось скопировать файл - " + file + L"\n" + SystemErrorText(error) +
+                                 L"\nПрограмма не установлена");
+    dialogs.asked.clear();
+    EXPECT_TRUE(form1->Visible());
+    EXPECT_FALSE(form2->Visible());
+    EXPECT_FALSE(FileExists(folder + L"\\Backup.exe"));
+  };
+
+  // A file stands where the installed tree goes: the first file of the tree cannot be made.
+  dir.File(L"Target\\Files", "a file");
+  ShowPage1(folder, L"Backup");
+  form1->Button1.Click();
+  TStringList tree;
+  FindFiles(L"*.*", files, true, tree);
+  expectFailure(folder + L"\\Files\\" + tree.Strings()[0].substr(files.size()), ERROR_PATH_NOT_FOUND);
+  DeleteFileW((folder + L"\\Files").c_str());
+
+  // The installed copier is held by another program: the older copy is not installed under the name.
+  const std::wstring older = dir.File(L"Target\\Files\\Vorlant.exe", "installed earlier");
+  {
+    HANDLE held = CreateFileW(older.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    form1->Button1.Click();
+    CloseHandle(held);
+  }
+  expectFailure(older, ERROR_SHARING_VIOLATION);
+  EXPECT_EQ(ReadFileBytes(older), "installed earlier");
+  DeleteFileW(older.c_str());
+
+  // No copier in the distribution nor in the install folder: the program copy fails.
+  DeleteFileW((files + L"Vorlant.exe").c_str());
+  form1->Button1.Click();
+  expectFailure(older, ERROR_FILE_NOT_FOUND);
+
+  // Once the copier is there again, the same folder and name install.
+  dir.File(L"dist\\Files\\Vorlant.exe", "the copier");
+  form1->Button1.Click();
+  EXPECT_TRUE(dialogs.asked.empty());
+  EXPECT_EQ(ReadFileBytes(folder + L"\\Backup.exe"), "the copier");
+  EXPECT_TRUE(form2->Visible());
 }
 
 TEST_F(SetupTest, SetupsOwnFolderAsInstallFolderChangesNoFileOfTheDistribution) {

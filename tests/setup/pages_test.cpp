@@ -26,7 +26,7 @@ TEST_F(PagesTest, Page2WithAllBoxesClearOnlyMovesOn) {
   EXPECT_TRUE(dialogs.asked.empty());
   EXPECT_FALSE(form2->Visible());
   EXPECT_TRUE(form3->Visible());
-  EXPECT_FALSE(FileExists(recordFile));
+  EXPECT_TRUE(NothingStarted());
 }
 
 TEST_F(PagesTest, Page2WithoutTheElevationToolStaysWhateverTheOtherBoxesSay) {

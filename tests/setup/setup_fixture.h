@@ -122,6 +122,10 @@ protected:
     return true;
   }
 
+  // True when no program was started: the shell starts one after the click has returned, so
+  // the record it would write is awaited as long as a start takes here.
+  bool NothingStarted() const { return WaitForRecordLines(recordFile, 5000).empty(); }
+
   // Deletes a program that a test has just started: the file stays in use until the started
   // process is gone, which can be a moment after it wrote its record. True once it is gone.
   static bool DeleteStartedProgram(const std::wstring& path) {

@@ -64,7 +64,7 @@ TEST_F(ShellPagesTest, Page2WithTheDefaultNameAndBoxes) {
   form2->Button1.Click();
   EXPECT_TRUE(FileExists(sendTo + L"Vorlant.lnk"));
   EXPECT_FALSE(FileExists(desktop + L"Отправить Vorlant.lnk"));
-  EXPECT_FALSE(FileExists(recordFile));
+  EXPECT_TRUE(NothingStarted());
 
   // The desktop box alone gives the desktop shortcut under its fixed name.
   DeleteFileW((sendTo + L"Vorlant.lnk").c_str());

@@ -89,6 +89,38 @@ TEST(PathBelowFolder, TakesOnlyPathsInsideTheFolderWhateverTheirCase) {
   }
 }
 
+TEST(IsFullPath, TakesADriveLetterWithItsRootOrAShareAndNothingElse) {
+  const struct {
+    const wchar_t* path;
+    bool full;
+  } cases[] = {
+      {L"C:\\", true},
+      {L"c:\\Program Files\\X", true},
+      {L"Z:\\Фото", true},
+      {L"\\\\server\\share", true},
+      {L"\\\\server\\share\\", true},
+      {L"\\\\server\\share\\a\\b", true},
+      {L"", false},
+      {L"MyApps\\Vorlant", false},
+      {L"\\X", false},
+      {L"\\", false},
+      {L"C:", false},
+      {L"C:X", false},
+      {L"C:/X", false},
+      {L"1:\\X", false},
+      {L"Я:\\X", false},
+      {L" C:\\X", false},
+      {L"\\\\", false},
+      {L"\\\\server", false},
+      {L"\\\\server\\", false},
+      {L"\\\\server\\\\share", false},
+      {L"\\\\\\share", false},
+      {L"\\\\?\\C:\\X", false},
+      {L"\\\\.\\C:\\X", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsFullPath(c.path), c.full) << c.path;
+}
+
 TEST(ProgramDirectory, IsTheModuleFolderWithOneBackslash) {
   InitProgramDir();
   wchar_t path[MAX_PATH];

@@ -102,6 +102,28 @@ TEST_F(Shortcuts, ReadShortcutGivesTwoEmptyTextsForWhatIsNoShortcut) {
   }
 }
 
+// A shortcut file named like a device (written past the name parsing, as "\\?\" paths allow):
+// its plain path reaches the device, whose read does not return for a serial one.
+TEST_F(Shortcuts, ReadShortcutNeverReadsADeviceForAFileOfItsName) {
+  const std::wstring sample = tmp.Path() + L"\\sample.lnk";
+  CreateShortcut(sample, L"-a", L"C:\\x.exe");
+  const std::string bytes = ReadFileBytes(sample);
+  ASSERT_FALSE(bytes.empty());
+  for (const wchar_t* name : {L"COM1.lnk", L"AUX.lnk", L"NUL.lnk"}) {
+    const std::wstring raw = L"\\\\?\\" + tmp.Path() + L"\\" + name;
+    HANDLE h = CreateFileW(raw.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE) << name;
+    DWORD written = 0;
+    WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(h);
+    std::wstring target = L"x", args = L"x";
+    ReadShortcut(tmp.Path() + L"\\" + name, target, args);
+    EXPECT_EQ(target, L"") << name;
+    EXPECT_EQ(args, L"") << name;
+    EXPECT_TRUE(DeleteFileW(raw.c_str())) << name;
+  }
+}
+
 TEST_F(Shortcuts, LongPropertiesArriveCutTo512Characters) {
   std::wstring link = tmp.Path() + L"\\long.lnk";
   std::wstring params(600, L'п');

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,109 @@ private:
   HANDLE h_;
 };
 
+// The short 8.3 form of an existing path, or an empty text when the file system gives none.
+std::wstring ShortName(const std::wstring& path) {
+  wchar_t buffer[MAX_PATH];
+  DWORD n = GetShortPathNameW(path.c_str(), buffer, MAX_PATH);
+  if (n == 0 || n >= MAX_PATH || path == buffer) return {};
+  return buffer;
+}
+
+// Lets a test decide what happens between two creations of one file: the program's own import
+// of CreateFileW is pointed at a hook that counts the creations (CREATE_ALWAYS) of Path and,
+// after the first that fails, closes the handle that made it fail.
+class CreationsOf {
+public:
+  using CreateFileWFn = HANDLE(WINAPI*)(LPCWSTR, DWORD, DWORD, LPSECURITY_ATTRIBUTES, DWORD, DWORD, HANDLE);
+
+  CreationsOf(const std::wstring& path, HANDLE releasedAfterFirstFailure) : slot_(ImportSlot("CreateFileW")) {
+    path_ = path;
+    held_ = releasedAfterFirstFailure;
+    count_ = 0;
+    if (slot_) real_ = Swap(reinterpret_cast<CreateFileWFn>(&Hook));
+  }
+  ~CreationsOf() {
+    if (slot_) Swap(real_);
+    if (held_ != INVALID_HANDLE_VALUE) CloseHandle(held_);
+    held_ = INVALID_HANDLE_VALUE;
+  }
+  CreationsOf(const CreationsOf&) = delete;
+  CreationsOf& operator=(const CreationsOf&) = delete;
+
+  bool Hooked() const { return slot_ != nullptr; }
+  int Count() const { return count_; }
+
+private:
+  static HANDLE WINAPI Hook(LPCWSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
+                            DWORD disposition, DWORD flags, HANDLE model) {
+    HANDLE h = real_(name, access, share, security, disposition, flags, model);
+    if (disposition == CREATE_ALWAYS && path_ == name) {
+      ++count_;
+      if (h == INVALID_HANDLE_VALUE && held_ != INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        CloseHandle(held_);
+        held_ = INVALID_HANDLE_VALUE;
+        SetLastError(error);
+      }
+    }
+    return h;
+  }
+
+  // The import address slot of Function from kernel32 in the test program itself, which the
+  // statically linked utilities call through.
+  static CreateFileWFn* ImportSlot(const char* function) {
+    auto* base = reinterpret_cast<BYTE*>(GetModuleHandleW(nullptr));
+    auto* nt = reinterpret_cast<IMAGE_NT_HEADERS*>(base + reinterpret_cast<IMAGE_DOS_HEADER*>(base)->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    for (auto* d = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress); d->Name; ++d) {
+      if (lstrcmpiA(reinterpret_cast<char*>(base + d->Name), "kernel32.dll") != 0) continue;
+      auto* names = reinterpret_cast<IMAGE_THUNK_DATA*>(base + d->OriginalFirstThunk);
+      auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + d->FirstThunk);
+      for (; names->u1.AddressOfData; ++names, ++slots) {
+        if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) continue;
+        auto* byName = reinterpret_cast<IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
+        if (strcmp(reinterpret_cast<char*>(byName->Name), function) == 0)
+          return reinterpret_cast<CreateFileWFn*>(&slots->u1.Function);
+      }
+    }
+    return nullptr;
+  }
+  CreateFileWFn Swap(CreateFileWFn to) {
+    DWORD protection;
+    VirtualProtect(slot_, sizeof *slot_, PAGE_READWRITE, &protection);
+    CreateFileWFn was = *slot_;
+    *slot_ = to;
+    VirtualProtect(slot_, sizeof *slot_, protection, &protection);
+    return was;
+  }
+
+  CreateFileWFn* slot_;
+  static inline CreateFileWFn real_ = nullptr;
+  static inline std::wstring path_;
+  static inline HANDLE held_ = INVALID_HANDLE_VALUE;
+  static inline int count_ = 0;
+};
+
+TEST(FolderLevels, AreEveryPartEndingInABackslashAShareBeingOneLevel) {
+  const struct {
+    const wchar_t* path;
+    std::vector<std::wstring> levels;
+  } cases[] = {
+      {L"C:\\a\\b\\", {L"C:\\", L"C:\\a\\", L"C:\\a\\b\\"}},
+      {L"C:\\", {L"C:\\"}},
+      {L"a\\b\\", {L"a\\", L"a\\b\\"}},
+      {L"\\x\\", {L"\\", L"\\x\\"}},
+      {L"\\\\server\\share\\", {L"\\\\server\\share\\"}},
+      {L"\\\\server\\share\\a\\b\\",
+       {L"\\\\server\\share\\", L"\\\\server\\share\\a\\", L"\\\\server\\share\\a\\b\\"}},
+      {L"\\\\server\\", {}},
+      {L"\\\\\\", {}},
+      {L"\\\\?\\C:\\a\\", {}},
+      {L"\\\\.\\C:\\a\\", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FolderLevels(c.path), c.levels) << c.path;
+}
+
 TEST(ForceFolders, MakesEveryMissingLevelOutermostFirst) {
   TempDir dir;
   std::wstring deep = dir.Path() + L"\\a\\b\\c";
@@ -87,6 +191,8 @@ TEST(ForceFolders, RefusesEmptyTextLoneBackslashAndALevelThatIsAFile) {
   TempDir dir;
   EXPECT_FALSE(ForceFolders(L""));
   EXPECT_FALSE(ForceFolders(L"\\"));
+  EXPECT_FALSE(ForceFolders(L"\\\\?\\" + dir.Path() + L"\\q"));
+  EXPECT_FALSE(FileExists(dir.Path() + L"\\q"));
   dir.File(L"file", "x");
   EXPECT_FALSE(ForceFolders(dir.Path() + L"\\file\\below"));
   EXPECT_EQ(ReadFileBytes(dir.Path() + L"\\file"), "x");
@@ -185,6 +291,114 @@ TEST(CopyOneFile, FalseForAMissingSourceAFolderOrATargetThatCannotBeCreated) {
   EXPECT_EQ(FileMode, 2);
 }
 
+TEST(CopyOneFile, TriesACreationThatFailedOnceMoreAtOnceWhenTheFileIsThere) {
+  TempDir dir;
+  const std::wstring source = dir.File(L"src.txt", "new");
+  const std::wstring target = dir.File(L"held.txt", "old");
+  {
+    // Held by another program for a moment: free again right after the first creation failed.
+    CreationsOf creations(target, CreateFileW(target.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(creations.Hooked());
+    EXPECT_TRUE(CopyOneFile(source, target));
+    EXPECT_EQ(creations.Count(), 2);
+  }
+  EXPECT_EQ(ReadFileBytes(target), "new");
+  {
+    // Held all along: two tries, then False, and the file as it was.
+    ExclusiveOpen lock(target);
+    CreationsOf creations(target, INVALID_HANDLE_VALUE);
+    TCopyFailure failure;
+    EXPECT_FALSE(CopyOneFile(source, target, &failure));
+    EXPECT_EQ(creations.Count(), 2);
+    EXPECT_EQ(failure.Path, target);
+    EXPECT_EQ(failure.Error, static_cast<unsigned long>(ERROR_SHARING_VIOLATION));
+  }
+  EXPECT_EQ(ReadFileBytes(target), "new");
+  {
+    // No file of that name: no second try.
+    dir.File(L"file", "x");
+    const std::wstring below = dir.Path() + L"\\file\\below.txt";
+    CreationsOf creations(below, INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(CopyOneFile(source, below));
+    EXPECT_EQ(creations.Count(), 1);
+  }
+}
+
+TEST(CopyOneFile, TellsWhichFileFailedAndTheSystemsReason) {
+  TempDir dir;
+  const std::wstring source = dir.File(L"src.txt", "abc");
+  const std::wstring missing = dir.Path() + L"\\missing.txt";
+  const std::wstring folder = dir.Folder(L"folder");
+  dir.File(L"file", "x");
+  const std::wstring underAFile = dir.Path() + L"\\file\\x.txt";
+  const std::wstring held = dir.File(L"held.txt", "kept");
+  ExclusiveOpen lock(held);
+  ASSERT_TRUE(lock.Open());
+  const struct {
+    std::wstring from, to, failedPath;
+    unsigned long error;
+  } cases[] = {
+      {missing, dir.Path() + L"\\out.txt", missing, ERROR_FILE_NOT_FOUND},
+      {folder, dir.Path() + L"\\out.txt", folder, ERROR_ACCESS_DENIED},
+      {held, dir.Path() + L"\\out.txt", held, ERROR_SHARING_VIOLATION},
+      {source, underAFile, underAFile, ERROR_PATH_NOT_FOUND},
+      {source, held, held, ERROR_SHARING_VIOLATION},
+      // The target that is the source itself: no system error.
+      {source, dir.Path() + L"\\SRC.TXT", dir.Path() + L"\\SRC.TXT", 0},
+  };
+  for (const auto& c : cases) {
+    TCopyFailure failure{L"untouched", 12345};
+    EXPECT_FALSE(CopyOneFile(c.from, c.to, &failure)) << c.from << L" " << c.to;
+    EXPECT_EQ(failure.Path, c.failedPath) << c.from << L" " << c.to;
+    EXPECT_EQ(failure.Error, c.error) << c.from << L" " << c.to;
+  }
+  TCopyFailure failure{L"untouched", 12345};
+  EXPECT_TRUE(CopyOneFile(source, dir.Path() + L"\\copy.txt", &failure));
+  EXPECT_EQ(failure.Path, L"untouched");
+}
+
+TEST(SameFileAndFolder, ComparesResolvedLongPathsWithoutCaseAndTheFileSystemsIdentity) {
+  TempDir dir;
+  const std::wstring files = dir.Folder(L"Distribution Folder\\Files");
+  const std::wstring copier = dir.File(L"Distribution Folder\\Files\\Vorlant.exe", "x");
+  const std::wstring shortFiles = ShortName(files);
+  const std::wstring z = ThroughDriveZ(files);
+
+  EXPECT_TRUE(IsSameFile(files, files + L"\\"));
+  EXPECT_TRUE(IsSameFile(files, dir.Path() + L"\\DISTRIBUTION folder\\.\\files"));
+  EXPECT_TRUE(IsSameFile(copier, files + L"\\sub\\..\\vorlant.EXE"));
+  EXPECT_TRUE(IsSameFile(files + L"\\new\\x", files + L"\\NEW\\x"));  // neither exists yet
+  EXPECT_FALSE(IsSameFile(files, files + L"2"));
+  EXPECT_FALSE(IsSameFile(copier, files));
+  if (!shortFiles.empty()) {
+    EXPECT_TRUE(IsSameFile(files, shortFiles));
+    EXPECT_EQ(LongFullPathName(shortFiles + L"\\new\\deeper"), files + L"\\new\\deeper");
+  }
+  if (!z.empty()) {
+    EXPECT_TRUE(IsSameFile(files, z));
+  }
+
+  struct Case {
+    std::wstring path;
+    bool in;
+  };
+  std::vector<Case> cases = {
+      {files, true},
+      {files + L"\\", true},
+      {files + L"\\sub", true},
+      {files + L"\\sub\\deeper\\", true},
+      {dir.Path() + L"\\distribution folder\\FILES\\sub", true},
+      {files + L"\\sub\\..\\..\\Files\\x", true},
+      {files + L"2", false},
+      {files + L"\\..", false},
+      {dir.Path() + L"\\Distribution Folder", false},
+      {dir.Path() + L"\\Other\\Files", false},
+  };
+  if (!shortFiles.empty()) cases.push_back({shortFiles + L"\\sub", true});
+  if (!z.empty()) cases.push_back({z + L"\\sub\\deeper", true});
+  for (const Case& c : cases) EXPECT_EQ(IsInFolder(c.path, files), c.in) << c.path;
+}
+
 class CopyFolderTreeTest : public testing::Test {
 protected:
   void SetUp() override {
@@ -243,7 +457,11 @@ TEST_F(CopyFolderTreeTest, AnySpellingOfTheSourceKeepsEveryFileInItsPlace) {
 
 TEST_F(CopyFolderTreeTest, OntoItselfEveryFileIsRefusedAndNothingChanges) {
   std::vector<std::wstring> files = Found(source);
-  EXPECT_FALSE(CopyFolderTree(source, source));
+  TCopyFailure failure;
+  EXPECT_FALSE(CopyFolderTree(source, source, &failure));
+  // The first file that failed is named.
+  EXPECT_EQ(failure.Path, files[0]);
+  EXPECT_EQ(failure.Error, 0u);
   EXPECT_EQ(Found(source), files);
   EXPECT_EQ(ReadFileBytes(source + L"\\Vorlant.exe"), "copier");
   EXPECT_EQ(ReadFileBytes(source + L"\\sub\\deeper\\b.txt"), "b");
@@ -260,7 +478,10 @@ TEST_F(CopyFolderTreeTest, AnUnreadableFileInTheMiddleFailsAloneAndTheOthersAreC
   const std::wstring& middle = files[files.size() / 2];
   ExclusiveOpen lock(middle);
   ASSERT_TRUE(lock.Open());
-  EXPECT_FALSE(CopyFolderTree(source, dest));
+  TCopyFailure failure;
+  EXPECT_FALSE(CopyFolderTree(source, dest, &failure));
+  EXPECT_EQ(failure.Path, middle);
+  EXPECT_EQ(failure.Error, static_cast<unsigned long>(ERROR_SHARING_VIOLATION));
   for (const std::wstring& f : files) {
     if (f == middle)
       EXPECT_FALSE(FileExists(dest + L"\\" + Relative(f))) << f;
