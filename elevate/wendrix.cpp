@@ -2,16 +2,12 @@
 
 #include <windows.h>
 
+#include "adminlayer.h"
 #include "application.h"
 #include "dialogs.h"
 #include "files.h"
 #include "mysys.h"
-#include "registry.h"
-
-namespace {
-const wchar_t kLayersKey[] = L"Software\\Microsoft\\Windows NT\\CurrentVersion\\AppCompatFlags\\Layers";
-const wchar_t kRunAsAdmin[] = L"~ RUNASADMIN RUNASINVOKER";
-}  // namespace
+#include "exceptions.h"
 
 int WendrixMain(const std::vector<std::wstring>& params) {
   std::wstring path = params.empty() ? std::wstring() : RemoveQuotes(params[0]);
@@ -23,13 +19,8 @@ int WendrixMain(const std::vector<std::wstring>& params) {
     ShowMessage(L"Нет файла:" + path);
     return 0;
   }
-  std::wstring valueName = PathWithoutExt(path);
   try {
-    TRegistry reg;
-    reg.SetRootKey(HKEY_CURRENT_USER);
-    if (reg.OpenKey(kLayersKey, true)) reg.WriteString(valueName, kRunAsAdmin);
-    reg.CloseKey();
-    if (reg.OpenKey(kLayersKey, true) && reg.ValueExists(valueName))
+    if (WriteAdminLayerValue(path) == TLayerState::Present)
       ShowMessage(params.size() > 1 && params[1] == L"nomessage"
                       ? L"Wendrix - OK"
                       : L"Wendrix ok,чтобы изменения вступили в силу,перезапустите программу");

@@ -3,6 +3,7 @@
 
 #include "Unit2.h"
 #include "Unit3.h"
+#include "adminlayer.h"
 #include "appearance.h"
 #include "application.h"
 #include "dialogs.h"
@@ -15,8 +16,6 @@ TForm1* Form1 = nullptr;
 const wchar_t InstallKey[] = L"Software\\Tarquen\\Vorlant";
 
 namespace {
-const wchar_t kLayersKey[] = L"Software\\Microsoft\\Windows NT\\CurrentVersion\\AppCompatFlags\\Layers";
-const wchar_t kRunAsAdmin[] = L"~ RUNASADMIN RUNASINVOKER";
 constexpr int kClientWidth = 560;
 constexpr int kClientHeight = 290;
 }  // namespace
@@ -59,23 +58,21 @@ void TForm1::Layout() {
 }
 
 bool TForm1::SelfCheck(const std::wstring& programPath) {
-  const std::wstring valueName = PathWithoutExt(programPath);
-  TRegistry reg(KEY_ALL_ACCESS);
-  reg.SetRootKey(HKEY_CURRENT_USER);
-  if (!reg.OpenKey(kLayersKey, true)) return false;
-  if (reg.ValueExists(valueName)) return false;
+  if (AdminLayerState(programPath) != TLayerState::Missing) return false;
   int answer = ShowMessageBox(Handle(),
                               L"Этой программе нужно дать права администратора\n\rДать программе права администратора?",
                               L"Вопрос", MB_YESNO | MB_ICONWARNING);
   if (answer != IDYES) return false;
-  reg.WriteString(valueName, kRunAsAdmin);
-  reg.CloseKey();
-  if (!reg.OpenKey(kLayersKey, true)) return false;
-  if (reg.ValueExists(valueName))
-    ShowMessage(L"Wendrix ok,чтобы изменения вступили в силу,Запустите снова программу");
-  else
-    ShowMessage(L"Ошибка регистрации ADM,зайдите под администратором");
-  reg.CloseKey();
+  switch (WriteAdminLayerValue(programPath)) {
+    case TLayerState::KeyNotOpened:
+      return false;
+    case TLayerState::Present:
+      ShowMessage(L"Wendrix ok,чтобы изменения вступили в силу,Запустите снова программу");
+      break;
+    case TLayerState::Missing:
+      ShowMessage(L"Ошибка регистрации ADM,зайдите под администратором");
+      break;
+  }
   Application.Terminate();
   return true;
 }
