@@ -316,6 +316,43 @@ TEST_F(SearchTest, WindowIsInTheTrayDuringEachAttemptOnly) {
   EXPECT_FALSE(form->JvTrayIcon1.Active());
 }
 
+// A server that takes the connection and then says nothing, at the greeting or in the login:
+// the attempt ends within its own limits (the server would give up on it only after kHold),
+// the window comes back and the scan is offered.
+TEST_F(SearchTest, SilentServerEndsTheAttemptWithinItsLimits) {
+  constexpr unsigned kHold = 30000;
+  form->Show();
+  form->Edit5.SetText(L"tester");
+  form->Edit6.SetText(L"secret");
+  const struct {
+    const char* name;
+    int number;
+    std::vector<ScriptStep> script;
+    Lines received;
+  } cases[] = {
+      {"greeting", 10, {Stall(kHold)}, {"<connect> [hidden]", "<closed>"}},
+      {"login", 11, {Reply("220 Ready."), Reply("331 Password."), Stall(kHold)},
+       {"<connect> [hidden]", "USER tester [hidden]", "PASS secret [hidden]", "<closed>"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto server = ScriptedAt(c.number, c.script);
+    form->Edit4.SetText(Scripted(c.number));
+    dialogs.asked.clear();
+    bool shownAtOffer = false;
+    SetDialogHandler([&](const DialogRequest& r) {
+      dialogs.asked.push_back(r);
+      shownAtOffer = IsWindowVisible(form->Handle()) != FALSE;
+      return DialogAnswer{IDCANCEL, {}};
+    });
+    ClickTest();
+    EXPECT_EQ(Messages(), std::vector<std::wstring>{Offer(Scripted(c.number))});
+    EXPECT_TRUE(shownAtOffer);
+    EXPECT_EQ(server->CommandsAfterClose(), c.received);
+    EXPECT_FALSE(form->IdFTP1.Connected());
+  }
+}
+
 // Ways through the window that make no attempt, or exactly one.
 TEST_F(SearchTest, RangesAndWaysOutOfTheWindow) {
   ExpectRangeOurs(0, 10);
