@@ -100,8 +100,8 @@ public:
   void Button2Click();
   // The connection test "Проверка связи" and the server search.
   void Button1Click();
-  // One attempt to connect and log in at Address while the window is hidden in the tray;
-  // on success the connection is left open for the caller.
+  // One attempt to connect and log in at Address while the window is hidden in the tray, with
+  // the test's own limits; on success the connection is left open for the caller.
   bool ProbeFtpAddress(const std::wstring& address);
 
   // Progress of a run: the FTP client's work events and the once-a-second display.
@@ -128,8 +128,11 @@ public:
   void SpeedButton3Click();
 
   // FTP routines of the copy run, over IdFTP1.
-  // A fresh connection to Address, logged in; an open one is aborted and quit first.
+  // A fresh connection to Address, logged in, with the run's limits; an open one is aborted
+  // and quit first.
   bool ConnectFtpHost(const std::wstring& address);
+  // The run's limits on IdFTP1, for every connection it makes or takes over.
+  void UseCopyRunLimits();
   // Aborts and quits an open connection, then connects to Address and logs in with the
   // settings' login; false when that fails. Errors of closing the old connection go out.
   bool FreshConnection(const std::wstring& address);
@@ -160,6 +163,19 @@ private:
 extern TForm1* Form1;
 // 0 while the connection test waits for the search window, 1 cancelled, 2 scan.
 extern int32_t SearchState;
+
+// The copy run's limit on the network, in milliseconds: a connect that takes longer, or a wait
+// in which no byte moves for that long, fails as a dropped connection does. Set on IdFTP1 at
+// every connect the run makes; the connection test has limits of its own for its attempts.
+extern unsigned CopyIdleLimitMs;
+
+// The limits of one attempt of the connection test and the server search, chosen for a LAN.
+// A host that is on answers the connect within milliseconds; one that is off never does, and a
+// scan meets mostly such hosts: 254 of them at 0.75 s take about three and a half minutes. A
+// greeting or login reply may come slowly (vsftpd and pyftpdlib pause 1 to 3 s before they
+// refuse a password): 5 s for each, counted from the last byte that came.
+inline constexpr unsigned ProbeConnectLimitMs = 750;
+inline constexpr unsigned ProbeReplyLimitMs = 5000;
 
 // Makes Folder on the server level by level from the root ("MKD" errors ignored, "CWD" errors
 // raised) and leaves the server's current folder at "/".

@@ -17,8 +17,20 @@ std::wstring ExcludeTrailingSlash(const std::wstring& remoteText) {
   return last == std::wstring::npos ? std::wstring() : remoteText.substr(0, last + 1);
 }
 
+// A minute: far above the pauses of a slow or lossy link and the time a server takes for its
+// final reply after a large store, and short enough that a server gone silent gives the window
+// back after about a minute. The connect gets the same limit: the system's own ends sooner on
+// Windows (about 21 s), the Linux one under Wine only after two minutes.
+unsigned CopyIdleLimitMs = 60000;
+
+void TForm1::UseCopyRunLimits() {
+  IdFTP1.ConnectTimeout = CopyIdleLimitMs;
+  IdFTP1.ReadTimeout = CopyIdleLimitMs;
+}
+
 bool TForm1::ConnectFtpHost(const std::wstring& address) {
   Application.ProcessMessages();
+  UseCopyRunLimits();
   const bool connected = FreshConnection(address);
   // The caller reports a failure; the error text is not shown.
   if (!connected) Application.ProcessMessages();

@@ -45,10 +45,14 @@ bool TForm1::ProbeFtpAddress(const std::wstring& address) {
   HideIntoTray();
   JvTrayIcon1.SetHint(L"Проверка связи с " + address);
   Application.ProcessMessages();
+  IdFTP1.ConnectTimeout = ProbeConnectLimitMs;
+  IdFTP1.ReadTimeout = ProbeReplyLimitMs;
   // Not guarded: an error of closing the old connection ends the command, and the tray icon
-  // brings the window back. A server that does not answer or refuses the login has no message
-  // of its own.
+  // brings the window back. A server that does not answer, goes silent or refuses the login has
+  // no message of its own.
   const bool connected = FreshConnection(address);
+  // A connection left open may yet carry a copy run's next file.
+  UseCopyRunLimits();
   JvTrayIcon1Click();
   return connected;
 }

@@ -81,7 +81,7 @@ void TFtpClient::Connect() {
   try {
     reader_.Clear();
     pending_ = TReplyParser();
-    control_.Connect(Host, Port);
+    control_.Connect(Host, Port, ConnectTimeout);
     Judge(ReadReply(), {220});
     const TFtpReply reply = Command("USER", user, {230, 331});
     if (reply.Code == 331) Command("PASS", password, {230});
@@ -137,13 +137,19 @@ void TFtpClient::Put(const std::wstring& localFile, const std::wstring& remotePa
     throw EFtpError(L"Cannot read the size of " + localFile + L": " + SystemErrorText(GetLastError()));
 
   TFtpSocket listener;
-  OpenDataConnection(listener);
   try {
-    // RFC 959 section 5.4: STOR answers 125 or 150 before the data, then 226 or 250 after it.
-    Command("STOR", path, {125, 150});
-    if (!Passive) AcceptDataConnection(listener);
-  } catch (...) {
-    data_.Close();
+    OpenDataConnection(listener);
+    try {
+      // RFC 959 section 5.4: STOR answers 125 or 150 before the data, then 226 or 250 after it.
+      Command("STOR", path, {125, 150});
+      if (!Passive) AcceptDataConnection(listener);
+    } catch (...) {
+      data_.Close();
+      throw;
+    }
+  } catch (const EFtpTimeout&) {
+    // A server that has gone silent on one connection is not trusted with the next command.
+    CloseControl();
     throw;
   }
   SendFile(file.Get(), size.QuadPart);
@@ -158,7 +164,7 @@ void TFtpClient::OpenDataConnection(TFtpSocket& listener) {
     // The address in the reply is not used: a server may not point us at another host.
     sockaddr_in address = control_.PeerAddress();
     address.sin_port = htons(port);
-    data_.Connect(address);
+    data_.Connect(address, ConnectTimeout);
   } else {
     sockaddr_in address = control_.LocalAddress();
     address.sin_port = 0;
@@ -172,12 +178,9 @@ void TFtpClient::AcceptDataConnection(TFtpSocket& listener) {
   const sockaddr_in server = control_.PeerAddress();
   for (;;) {
     // A server that cannot connect says so on the control connection instead.
-    fd_set set;
-    FD_ZERO(&set);
-    FD_SET(listener.Handle(), &set);
-    FD_SET(control_.Handle(), &set);
-    if (select(0, &set, nullptr, nullptr, nullptr) == SOCKET_ERROR) ThrowSocketError(L"Data connection failed");
-    if (FD_ISSET(control_.Handle(), &set) && !FD_ISSET(listener.Handle(), &set)) {
+    if (!WaitReadable(listener, &control_, ReadTimeout))
+      throw EFtpTimeout(L"Timed out: the server made no data connection for " + LimitText(ReadTimeout));
+    if (!listener.Readable()) {
       Judge(ReadReply(), {});
       return;
     }
@@ -194,6 +197,7 @@ void TFtpClient::AcceptDataConnection(TFtpSocket& listener) {
 void TFtpClient::SendFile(void* file, int64_t size) {
   const unsigned session = session_;
   std::wstring failure;
+  bool timedOut = false;
   {
     TWorkScope work(*this, size);
     std::vector<char> chunk(kChunkSize);
@@ -204,7 +208,7 @@ void TFtpClient::SendFile(void* file, int64_t size) {
         if (!ReadFile(file, chunk.data(), static_cast<DWORD>(chunk.size()), &got, nullptr))
           throw EFtpError(L"Cannot read the local file: " + SystemErrorText(GetLastError()));
         if (got == 0) break;
-        data_.SendAll(chunk.data(), got);
+        data_.SendAll(chunk.data(), got, ReadTimeout);
         total += got;
         if (OnWork) OnWork(TWorkMode::wmWrite, total);
         // The work event may have aborted, quit or reconnected: this transfer is over.
@@ -213,8 +217,14 @@ void TFtpClient::SendFile(void* file, int64_t size) {
       data_.Shutdown();
     } catch (const EFtpError& e) {
       failure = e.Message();
+      timedOut = dynamic_cast<const EFtpTimeout*>(&e) != nullptr;
     }
     data_.Close();
+  }
+  // A server that stopped taking the data will not answer the store either.
+  if (timedOut) {
+    CloseControl();
+    throw EFtpTimeout(failure);
   }
   if (session != session_ || !control_.IsOpen()) throw EFtpError(failure.empty() ? L"Transfer aborted" : failure);
   // The server answers every store, also a broken one; reading it keeps the control
@@ -240,7 +250,7 @@ void TFtpClient::SendCommand(const char* verb, const std::string& argument) {
   if (!argument.empty()) line += " " + argument;
   line += "\r\n";
   try {
-    control_.SendAll(line.data(), line.size());
+    control_.SendAll(line.data(), line.size(), ReadTimeout);
   } catch (...) {
     CloseControl();
     throw;
@@ -249,7 +259,7 @@ void TFtpClient::SendCommand(const char* verb, const std::string& argument) {
 
 TFtpReply TFtpClient::ReadReply() {
   try {
-    while (!pending_.Add(reader_.ReadLine(kMaxReplyLine))) {
+    while (!pending_.Add(reader_.ReadLine(kMaxReplyLine, ReadTimeout))) {
     }
   } catch (...) {
     // A closed, broken or garbled control connection cannot be used any further.

@@ -1,6 +1,6 @@
 #pragma once
-// Our FTP client component: one blocking control connection on the caller's thread,
-// binary stores over passive or active data connections (RFC 959).
+// Our FTP client component: one control connection on the caller's thread, whose calls wait
+// for the server, binary stores over passive or active data connections (RFC 959).
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -23,6 +23,14 @@ public:
   std::wstring Password;
   // Data connections: "PASV" first when True, "PORT" first when False.
   bool Passive = false;
+  // Limits in milliseconds; 0, the default, is none. ConnectTimeout: each connect, of the
+  // control connection and of a passive data connection. ReadTimeout: every wait for the
+  // server (a reply, room to send on either connection, an active-mode data connection) ends
+  // once no byte has moved for that long, so a slow transfer that moves goes on. A wait that
+  // runs out fails as a dropped connection does: the control connection is closed and
+  // EFtpTimeout raised.
+  unsigned ConnectTimeout = 0;
+  unsigned ReadTimeout = 0;
 
   // Progress of a store: the byte count, then running totals, then the end, also when
   // the transfer fails. They may let window messages run; control commands give none.

@@ -13,3 +13,9 @@ public:
 private:
   int replyCode_;
 };
+
+// A wait on the network that ran past its limit: the connection cannot be trusted any further.
+class EFtpTimeout : public EFtpError {
+public:
+  using EFtpError::EFtpError;
+};

@@ -35,7 +35,108 @@ int SizeForCall(size_t size) {
   return static_cast<int>(size < largest ? size : largest);
 }
 
+// Every wait is a select() with its own limit, so no call may block on its own.
+void MakeNonBlocking(SOCKET s) {
+  u_long on = 1;
+  ioctlsocket(s, FIONBIO, &on);
+}
+
+// A limit that starts when it is made; 0 is none.
+class TDeadline {
+public:
+  explicit TDeadline(unsigned limitMs) : limit_(limitMs), start_(GetTickCount64()) {}
+  // For select(): null for no limit, otherwise the time left (none left: zero).
+  timeval* Left(timeval& left) const {
+    if (limit_ == 0) return nullptr;
+    const ULONGLONG spent = GetTickCount64() - start_;
+    const ULONGLONG rest = spent < limit_ ? limit_ - spent : 0;
+    left.tv_sec = static_cast<long>(rest / 1000);
+    left.tv_usec = static_cast<long>(rest % 1000 * 1000);
+    return &left;
+  }
+
+private:
+  unsigned limit_;
+  ULONGLONG start_;
+};
+
+// 1: ready, 0: the limit passed; a failed select throws.
+int WaitFor(SOCKET s, bool write, const TDeadline& deadline) {
+  fd_set set;
+  FD_ZERO(&set);
+  FD_SET(s, &set);
+  timeval left{};
+  const int ready = select(0, write ? nullptr : &set, write ? &set : nullptr, nullptr, deadline.Left(left));
+  if (ready == SOCKET_ERROR) ThrowSocketError(L"Socket error");
+  return ready;
+}
+
+// A socket connected to Address, or INVALID_SOCKET with Reason (and TimedOut when the limit
+// passed first). A connect that does not complete at once is waited for: Windows reports a
+// failure in the exception set, a success in the write set, and a failure's reason in SO_ERROR.
+SOCKET ConnectWithin(const sockaddr_in& address, unsigned limitMs, std::wstring& reason, bool& timedOut) {
+  timedOut = false;
+  SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  if (s == INVALID_SOCKET) ThrowSocketError(L"Socket error");
+  NoSynRetriesOnLoopback(s, address);
+  MakeNonBlocking(s);
+  int code = 0;
+  if (connect(s, reinterpret_cast<const sockaddr*>(&address), sizeof address) == SOCKET_ERROR) {
+    code = WSAGetLastError();
+    if (code == WSAEWOULDBLOCK) {
+      fd_set written, failed;
+      FD_ZERO(&written);
+      FD_ZERO(&failed);
+      FD_SET(s, &written);
+      FD_SET(s, &failed);
+      timeval left{};
+      const int ready = select(0, nullptr, &written, &failed, TDeadline(limitMs).Left(left));
+      int size = sizeof code;
+      if (ready == SOCKET_ERROR) {
+        code = WSAGetLastError();
+      } else if (ready == 0) {
+        timedOut = true;
+      } else if (getsockopt(s, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&code), &size) == SOCKET_ERROR) {
+        code = WSAGetLastError();
+      } else if (code == 0 && FD_ISSET(s, &failed)) {
+        code = WSAECONNREFUSED;  // failed without a reason: never taken for a connection
+      }
+    }
+  }
+  if (!timedOut && code == 0) return s;
+  closesocket(s);
+  reason = timedOut ? L"Timed out: no answer within " + LimitText(limitMs)
+                    : SystemErrorText(static_cast<unsigned long>(code));
+  return INVALID_SOCKET;
+}
+
+[[noreturn]] void ThrowConnectError(const std::wstring& message, bool timedOut) {
+  if (timedOut) throw EFtpTimeout(message);
+  throw EFtpError(message);
+}
+
 }  // namespace
+
+std::wstring LimitText(unsigned limitMs) {
+  std::wstring text = std::to_wstring(limitMs / 1000);
+  if (const unsigned ms = limitMs % 1000) {
+    std::wstring fraction = std::to_wstring(1000 + ms).substr(1);
+    while (fraction.back() == L'0') fraction.pop_back();
+    text += L"." + fraction;
+  }
+  return text + L" s";
+}
+
+bool WaitReadable(const TFtpSocket& first, const TFtpSocket* second, unsigned limitMs) {
+  fd_set set;
+  FD_ZERO(&set);
+  FD_SET(first.Handle(), &set);
+  if (second) FD_SET(second->Handle(), &set);
+  timeval left{};
+  const int ready = select(0, &set, nullptr, nullptr, TDeadline(limitMs).Left(left));
+  if (ready == SOCKET_ERROR) ThrowSocketError(L"Socket error");
+  return ready > 0;
+}
 
 void ThrowSocketError(const wchar_t* what) {
   const int code = WSAGetLastError();
@@ -51,7 +152,7 @@ TFtpSocket& TFtpSocket::operator=(TFtpSocket&& other) noexcept {
   return *this;
 }
 
-void TFtpSocket::Connect(const std::wstring& host, uint16_t port) {
+void TFtpSocket::Connect(const std::wstring& host, uint16_t port, unsigned limitMs) {
   // GetAddrInfoW takes an empty name for the local machine: no address is no server.
   if (host.empty()) throw EFtpError(L"No server address given");
   StartWinsock();
@@ -63,34 +164,22 @@ void TFtpSocket::Connect(const std::wstring& host, uint16_t port) {
   const std::wstring service = std::to_wstring(port);
   if (GetAddrInfoW(host.c_str(), service.c_str(), &hints, &found) != 0 || !found)
     ThrowSocketError((L"Host not found: " + host).c_str());
-  int lastError = 0;
-  for (ADDRINFOW* a = found; a; a = a->ai_next) {
-    try {
-      Connect(*reinterpret_cast<const sockaddr_in*>(a->ai_addr));
-      FreeAddrInfoW(found);
-      return;
-    } catch (const EFtpError&) {
-      lastError = WSAGetLastError();
-    }
-  }
+  Close();
+  std::wstring reason;
+  bool timedOut = false;
+  for (ADDRINFOW* a = found; a && !IsOpen(); a = a->ai_next)
+    s_ = ConnectWithin(*reinterpret_cast<const sockaddr_in*>(a->ai_addr), limitMs, reason, timedOut);
   FreeAddrInfoW(found);
-  WSASetLastError(lastError);
-  ThrowSocketError((L"Could not connect to " + host).c_str());
+  if (!IsOpen()) ThrowConnectError(L"Could not connect to " + host + L": " + reason, timedOut);
 }
 
-void TFtpSocket::Connect(const sockaddr_in& address) {
+void TFtpSocket::Connect(const sockaddr_in& address, unsigned limitMs) {
   StartWinsock();
   Close();
-  SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-  if (s == INVALID_SOCKET) ThrowSocketError(L"Socket error");
-  NoSynRetriesOnLoopback(s, address);
-  if (connect(s, reinterpret_cast<const sockaddr*>(&address), sizeof address) == SOCKET_ERROR) {
-    const int code = WSAGetLastError();
-    closesocket(s);
-    WSASetLastError(code);
-    ThrowSocketError(L"Could not connect");
-  }
-  s_ = s;
+  std::wstring reason;
+  bool timedOut = false;
+  s_ = ConnectWithin(address, limitMs, reason, timedOut);
+  if (!IsOpen()) ThrowConnectError(L"Could not connect: " + reason, timedOut);
 }
 
 void TFtpSocket::Listen(const sockaddr_in& address) {
@@ -105,30 +194,44 @@ void TFtpSocket::Listen(const sockaddr_in& address) {
     WSASetLastError(code);
     ThrowSocketError(L"Could not listen for the data connection");
   }
+  MakeNonBlocking(s_);
 }
 
 TFtpSocket TFtpSocket::Accept(sockaddr_in& peer) {
   int size = sizeof peer;
   SOCKET s = accept(s_, reinterpret_cast<sockaddr*>(&peer), &size);
   if (s == INVALID_SOCKET) ThrowSocketError(L"Could not accept the data connection");
+  MakeNonBlocking(s);
   TFtpSocket accepted;
   accepted.s_ = s;
   return accepted;
 }
 
-void TFtpSocket::SendAll(const char* data, size_t size) {
+void TFtpSocket::SendAll(const char* data, size_t size, unsigned idleMs) {
   while (size > 0) {
     const int sent = send(s_, data, SizeForCall(size), 0);
-    if (sent == SOCKET_ERROR) ThrowSocketError(L"Send failed");
+    if (sent == SOCKET_ERROR) {
+      if (WSAGetLastError() != WSAEWOULDBLOCK) ThrowSocketError(L"Send failed");
+      // The limit counts from the last byte that went out: a slow peer that takes data is
+      // never cut off.
+      if (WaitFor(s_, true, TDeadline(idleMs)) == 0)
+        throw EFtpTimeout(L"Timed out: the server took no data for " + LimitText(idleMs));
+      continue;
+    }
     data += sent;
     size -= static_cast<size_t>(sent);
   }
 }
 
-size_t TFtpSocket::Receive(char* data, size_t size) {
-  const int got = recv(s_, data, SizeForCall(size), 0);
-  if (got == SOCKET_ERROR) ThrowSocketError(L"Receive failed");
-  return static_cast<size_t>(got);
+size_t TFtpSocket::Receive(char* data, size_t size, unsigned idleMs) {
+  const TDeadline deadline(idleMs);
+  for (;;) {
+    if (WaitFor(s_, false, deadline) == 0)
+      throw EFtpTimeout(L"Timed out: no reply from the server for " + LimitText(idleMs));
+    const int got = recv(s_, data, SizeForCall(size), 0);
+    if (got != SOCKET_ERROR) return static_cast<size_t>(got);
+    if (WSAGetLastError() != WSAEWOULDBLOCK) ThrowSocketError(L"Receive failed");
+  }
 }
 
 bool TFtpSocket::Readable() const {
@@ -164,16 +267,16 @@ void TFtpSocket::Close() {
   }
 }
 
-std::string TLineReader::ReadLine(size_t maxLine) {
+std::string TLineReader::ReadLine(size_t maxLine, unsigned idleMs) {
   std::string line;
-  while (!TakeLine(maxLine, line)) ReceiveMore();
+  while (!TakeLine(maxLine, line)) ReceiveMore(idleMs);
   return line;
 }
 
 bool TLineReader::TryReadLine(size_t maxLine, std::string& line) {
   while (!TakeLine(maxLine, line)) {
     if (!socket_.Readable()) return false;
-    ReceiveMore();
+    ReceiveMore(0);  // something is there: no wait
   }
   return true;
 }
@@ -192,9 +295,9 @@ bool TLineReader::TakeLine(size_t maxLine, std::string& line) {
   return true;
 }
 
-void TLineReader::ReceiveMore() {
+void TLineReader::ReceiveMore(unsigned idleMs) {
   char chunk[4096];
-  const size_t got = socket_.Receive(chunk, sizeof chunk);
+  const size_t got = socket_.Receive(chunk, sizeof chunk, idleMs);
   if (got == 0) throw EFtpError(L"Connection closed by the server");
   buffer_.append(chunk, got);
 }

@@ -279,6 +279,71 @@ TEST_F(CopyRunTest, RefusedFolderChangeLeavesTheWindowReady) {
   }
 }
 
+// A server that goes silent during a run. Past the run's idle limit (short here) the step fails
+// as over a dropped connection, through the run's own error path: the file stays although the
+// run moves, and the window is ready for the next run. The server gives up on the copier only
+// after kHold: "<closed>" at the end of its record shows that the copier closed first.
+TEST_F(CopyRunTest, ServerThatGoesSilentEndsTheRunAfterTheIdleLimit) {
+  struct Limit {
+    Limit() : before(CopyIdleLimitMs) { CopyIdleLimitMs = 1000; }
+    ~Limit() { CopyIdleLimitMs = before; }
+    unsigned before;
+  } limit;
+  constexpr unsigned kHold = 10000;
+  // More than loopback's buffers take in, so a server that stops reading stops the sends.
+  const std::string bytes(32 * 1024 * 1024, 'm');
+  const std::wstring file = dir.File(L"src\\a.bin", bytes);
+  const std::wstring silent = L"Timed out: no reply from the server for 1 s";
+  const Lines toStore = {"CWD /", "MKD d",   "CWD d",   "CWD /", "CWD /", "MKD d",
+                         "CWD d", "MKD src", "CWD src", "CWD /", "PASV"};
+  const auto then = [](std::vector<ScriptStep> script, ScriptStep last) {
+    script.push_back(last);
+    return script;
+  };
+  const struct {
+    const char* name;
+    std::vector<ScriptStep> script;
+    std::vector<std::wstring> messages;
+    std::wstring logged;  // the last log line after its stamp; empty: no log line
+    Lines tail;           // what the server received last
+  } cases[] = {
+      {"greeting", {Stall(kHold)}, {L"Нет связи"}, L"", {"<connect>", "<closed>"}},
+      {"folder change", then(AnswersFor({"CWD /", "MKD d"}), Stall(kHold)), {silent},
+       L": ошибка копирования /d : " + silent, {"CWD d", "<closed>"}},
+      {"store command", then(AnswersFor(toStore), Stall(kHold)), {L"Ошибка копирования " + file},
+       L": ошибка копирования " + file, {"STOR /d/src/a.bin", "<closed>"}},
+      {"data no longer read", then(AnswersFor(toStore), StoreStall(65536, kHold)), {L"Ошибка копирования " + file},
+       L": ошибка копирования " + file, {"STOR /d/src/a.bin", "<closed>"}},
+      {"no final reply", then(AnswersFor(toStore), StoreSilent(kHold)), {L"Ошибка копирования " + file},
+       L": ошибка копирования " + file, {"STOR /d/src/a.bin", "<closed>"}},
+  };
+  form2->CheckBox2.SetChecked(true);  // moving: asked no more
+  for (const auto& c : cases) {
+    ScriptedFtpServer server(c.script);
+    form->IdFTP1.Port = server.Port();
+    Source(dir.Path() + L"\\src", L"*.*", L"/d");
+    form->Memo1.Lines().Clear();
+    dialogs.asked.clear();
+    // As a click does it: the window's message handling shows what escapes.
+    SendMessageW(form->Handle(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(form->Button2.Handle()), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(form->Button2.Handle()));
+    EXPECT_EQ(Messages(), c.messages) << c.name;
+    if (c.logged.empty()) {
+      EXPECT_TRUE(Log().empty()) << c.name;
+    } else {
+      ASSERT_FALSE(Log().empty()) << c.name;
+      EXPECT_TRUE(EndsWith(Log().back(), c.logged)) << c.name << ": " << WideToUtf8(Log().back());
+    }
+    EXPECT_TRUE(ReadFileBytes(file) == bytes) << c.name;
+    EXPECT_FALSE(form->IdFTP1.Connected()) << c.name;
+    ExpectIdle();
+    const Lines received = server.CommandsAfterClose();
+    EXPECT_TRUE(received.size() >= c.tail.size() && Lines(received.end() - static_cast<long>(c.tail.size()),
+                                                         received.end()) == c.tail)
+        << c.name << ": ends with " << received.back();
+  }
+}
+
 // The end of a run over an empty source folder: connection, destination, then at once the
 // end: abort and quit, report, power-off tool, and the program's end last.
 TEST_F(CopyRunTest, EndOfRunOptions) {

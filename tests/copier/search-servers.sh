@@ -1,9 +1,10 @@
 #!/bin/bash
 # The server search's test servers:  search-servers.sh start|stop STATE_DIR [WINE_RUN]
-# "start" picks two ranges 127.a.b.1-254 in which nothing listens on port 21 (other test runs
+# "start" picks three ranges 127.a.b.1-254 in which nothing listens on port 21 (other test runs
 # on this machine hold random 127.x.y.z:21 addresses), starts pyftpdlib on port 21 at one
 # address of the first (the copier always connects to port 21) and writes STATE_DIR/search.env:
 #   prefix=127.a.b.   host=N (the server's last number)   empty=127.c.d. (a range left empty)
+#   scripted=127.e.f. (a range for the tests' own scripted servers, each test at numbers of its own)
 # With WINE_RUN (the build's wine-run.sh) it also leaves the search tests' windows unmanaged:
 # Xvfb has no window manager, and Wine waits up to 2 s for one whenever it hides a managed
 # window, which the connection test does for every address it tries.
@@ -12,7 +13,7 @@ ACTION="$1" STATE="$2" WINE_RUN="${3:-}"
 HERE="$(cd "$(dirname "$0")" && pwd)"
 SERVER="$HERE/../servers/ftp-server.sh"
 
-# Two free ranges, or nothing when a listener on every address (0.0.0.0:21, [::]:21) makes
+# Three free ranges, or nothing when a listener on every address (0.0.0.0:21, [::]:21) makes
 # any range answer.
 free_ranges() {
   /usr/bin/python3 - <<'PY'
@@ -43,7 +44,7 @@ for table in ("/proc/net/tcp", "/proc/net/tcp6"):
             sys.exit("something listens on port 21 at every address")
         taken.add(".".join(ip.split(".")[:3]))
 ranges = []
-while len(ranges) < 2:
+while len(ranges) < 3:
     r = "127.%d.%d" % (random.randint(1, 254), random.randint(1, 254))
     if r not in taken and r not in ranges:
         ranges.append(r)
@@ -60,10 +61,11 @@ case "$ACTION" in
     mkdir -p "$STATE"
     rm -f "$STATE/search.env"
     for _ in 1 2 3 4 5; do
-      read -r PREFIX EMPTY < <(free_ranges)
+      read -r PREFIX EMPTY SCRIPTED < <(free_ranges)
       HOST=$((RANDOM % 231 + 10))  # room for five addresses either side
       if FTP_TEST_ADDRESS="$PREFIX.$HOST" FTP_TEST_PORT=21 bash "$SERVER" start pyftpdlib "$STATE/pyftpdlib"; then
-        printf 'prefix=%s.\nhost=%s\nempty=%s.\n' "$PREFIX" "$HOST" "$EMPTY" >"$STATE/search.env"
+        printf 'prefix=%s.\nhost=%s\nempty=%s.\nscripted=%s.\n' "$PREFIX" "$HOST" "$EMPTY" "$SCRIPTED" \
+          >"$STATE/search.env"
         exit 0
       fi
     done

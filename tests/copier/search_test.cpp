@@ -15,15 +15,17 @@
 #include "Unit7.h"
 #include "codepage.h"
 #include "copier_fixture.h"
+#include "ftp_script.h"
 #include "server_info.h"
 
 namespace {
 
 const wchar_t kNotFound[] = L"Не удалось найти сервер";
 
-// What the fixture script left: the server's range, its last number and a range left empty.
+// What the fixture script left: the server's range, its last number, a range left empty and
+// one for the tests' own scripted servers.
 struct SearchServers {
-  std::wstring prefix, empty;
+  std::wstring prefix, empty, scripted;
   int host = 0;
 };
 
@@ -36,6 +38,7 @@ SearchServers ReadSearchServers() {
   SearchServers s;
   s.prefix = Utf8ToWide(values["prefix"]);
   s.empty = Utf8ToWide(values["empty"]);
+  s.scripted = Utf8ToWide(values["scripted"]);
   if (values.count("host")) s.host = std::stoi(values["host"]);
   return s;
 }
@@ -161,6 +164,20 @@ protected:
     for (const std::wstring& c : candidates) lines.push_back(L"Проверка связи с " + c);
     return lines;
   }
+  // Number N of the scripted servers' range. The tests run side by side: each keeps to
+  // numbers of its own.
+  std::wstring Scripted(int n) const { return servers.scripted + std::to_wstring(n); }
+  // A scripted server on port 21 at Scripted(N) that notes, as a connection or a line arrives,
+  // whether the main window shows.
+  std::unique_ptr<ScriptedFtpServer> ScriptedAt(int n, std::vector<ScriptStep> script) const {
+    const HWND window = form->Handle();
+    auto server = std::make_unique<ScriptedFtpServer>(
+        std::move(script), ScriptedServerPlace{WideToUtf8(Scripted(n)), 21, [window] {
+          return std::string(IsWindowVisible(window) ? "shown" : "hidden");
+        }});
+    EXPECT_TRUE(server->Listening()) << "no scripted server at " << WideToUtf8(Scripted(n));
+    return server;
+  }
   std::wstring Offer(const std::wstring& typed) const { return L"Связи c " + typed + L" нет , запустить сканер?"; }
   std::wstring Hit(const std::wstring& address) const { return L"Связь Есть с " + address + L", Сохранить адрес?"; }
 
@@ -260,6 +277,80 @@ TEST_F(SearchTest, DeclinedHitsGoOnToTheEnd) {
   EXPECT_FALSE(form->IdFTP1.Connected());
   EXPECT_EQ(form->Edit4.Text(), typed);
   EXPECT_FALSE(FileExists(Setting(L".MyIni")));
+}
+
+// The window is in the tray during each attempt, and back when the attempt is over: each
+// scripted server notes it as the connection and each line arrive, the dialogs as they come.
+// The typed address and a candidate refuse the login, one candidate has no server, the last
+// one logs in.
+TEST_F(SearchTest, WindowIsInTheTrayDuringEachAttemptOnly) {
+  form->Show();
+  form->Edit5.SetText(L"tester");
+  form->Edit6.SetText(L"secret");
+  std::vector<ScriptStep> refused = LoginSteps();
+  refused[2] = Reply("530 Login incorrect.");
+  refused.resize(3);
+  const auto typed = ScriptedAt(1, refused);
+  const auto other = ScriptedAt(3, refused);
+  const auto hit = ScriptedAt(4, AnswersFor({"ABOR", "QUIT"}));
+  form->Edit4.SetText(Scripted(1));
+  SearchWindowScript script(Search(L"2", L"4"));
+  std::vector<bool> shownAtDialog;
+  SetDialogHandler([&](const DialogRequest& r) {
+    dialogs.asked.push_back(r);
+    shownAtDialog.push_back(IsWindowVisible(form->Handle()) != FALSE);
+    return DialogAnswer{r.text == Hit(Scripted(4)) ? IDCANCEL : IDOK, {}};
+  });
+  ClickTest();
+  EXPECT_EQ(Messages(), (std::vector<std::wstring>{Offer(Scripted(1)), Hit(Scripted(4)), kNotFound}));
+  EXPECT_EQ(shownAtDialog, (std::vector<bool>{true, true, true}));
+  EXPECT_EQ(Log(), TestLog(Scripted(1), {Scripted(2), Scripted(3), Scripted(4)}));
+  const Lines refusedInTheTray = {"<connect> [hidden]", "USER tester [hidden]", "PASS secret [hidden]", "<closed>"};
+  EXPECT_EQ(typed->CommandsAfterClose(), refusedInTheTray);
+  EXPECT_EQ(other->CommandsAfterClose(), refusedInTheTray);
+  // The hit's connection is closed after the last message, with the window back.
+  EXPECT_EQ(hit->CommandsAfterClose(), (Lines{"<connect> [hidden]", "USER tester [hidden]", "PASS secret [hidden]",
+                                              "TYPE I [hidden]", "SYST [hidden]", "ABOR [shown]", "QUIT [shown]",
+                                              "<closed>"}));
+  EXPECT_TRUE(form->Visible());
+  EXPECT_FALSE(form->JvTrayIcon1.Active());
+}
+
+// A server that takes the connection and then says nothing, at the greeting or in the login:
+// the attempt ends within its own limits (the server would give up on it only after kHold),
+// the window comes back and the scan is offered.
+TEST_F(SearchTest, SilentServerEndsTheAttemptWithinItsLimits) {
+  constexpr unsigned kHold = 30000;
+  form->Show();
+  form->Edit5.SetText(L"tester");
+  form->Edit6.SetText(L"secret");
+  const struct {
+    const char* name;
+    int number;
+    std::vector<ScriptStep> script;
+    Lines received;
+  } cases[] = {
+      {"greeting", 10, {Stall(kHold)}, {"<connect> [hidden]", "<closed>"}},
+      {"login", 11, {Reply("220 Ready."), Reply("331 Password."), Stall(kHold)},
+       {"<connect> [hidden]", "USER tester [hidden]", "PASS secret [hidden]", "<closed>"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto server = ScriptedAt(c.number, c.script);
+    form->Edit4.SetText(Scripted(c.number));
+    dialogs.asked.clear();
+    bool shownAtOffer = false;
+    SetDialogHandler([&](const DialogRequest& r) {
+      dialogs.asked.push_back(r);
+      shownAtOffer = IsWindowVisible(form->Handle()) != FALSE;
+      return DialogAnswer{IDCANCEL, {}};
+    });
+    ClickTest();
+    EXPECT_EQ(Messages(), std::vector<std::wstring>{Offer(Scripted(c.number))});
+    EXPECT_TRUE(shownAtOffer);
+    EXPECT_EQ(server->CommandsAfterClose(), c.received);
+    EXPECT_FALSE(form->IdFTP1.Connected());
+  }
 }
 
 // Ways through the window that make no attempt, or exactly one.

@@ -2,6 +2,7 @@
 // server will not produce on demand.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <memory>
@@ -497,4 +498,141 @@ TEST(FtpClientScripted, ConnectWhileConnectedIsRefusedAndReconnectAfterQuitWorks
   client.Quit();
   EXPECT_EQ(server.CommandsAfterClose(2),
             Concat(Concat(kLogin, {"ABOR", "QUIT", "<closed>"}), Concat(kLogin, {"QUIT", "<closed>"})));
+}
+
+// Limits of the waits. The server gives up on a silent client only after kHold: a "<closed>"
+// in its record shows that the client closed first, within its own limit.
+namespace {
+
+// Well above what a loaded machine may take for a scripted reply, well below kHold.
+constexpr unsigned kLimit = 1000;
+constexpr unsigned kHold = 10000;
+
+// More than the loopback connection's buffers take in on both sides, so a server that stops
+// reading stops the client's sends.
+constexpr size_t kPastTheBuffers = 32 * 1024 * 1024;
+
+bool EndsWithLines(const Lines& all, const Lines& tail) {
+  return all.size() >= tail.size() && std::equal(tail.begin(), tail.end(), all.end() - static_cast<long>(tail.size()));
+}
+
+}  // namespace
+
+TEST(FtpLimitText, WholeSecondsAndTheirFractions) {
+  const struct {
+    unsigned ms;
+    const wchar_t* text;
+  } cases[] = {{60000, L"60 s"}, {1000, L"1 s"}, {750, L"0.75 s"}, {1500, L"1.5 s"}, {5001, L"5.001 s"}, {20, L"0.02 s"}};
+  for (const auto& c : cases) EXPECT_EQ(LimitText(c.ms), c.text) << c.ms;
+}
+
+TEST(FtpClientScripted, ServerThatGoesSilentTimesOutAndLeavesTheClientUnconnected) {
+  TempDir dir;
+  const std::wstring local = dir.File(L"f.bin", Pattern(kPastTheBuffers));
+  const std::wstring noReply = L"Timed out: no reply from the server for 1 s";
+  enum Act { Login, Cwd, Put };
+  struct Case {
+    const char* name;
+    std::vector<ScriptStep> script;
+    bool passive;
+    Act act;
+    Lines tail;  // the last lines the server received
+    std::wstring message;
+  } cases[] = {
+      {"silent greeting", {Stall(kHold)}, true, Login, {"<connect>", "<closed>"}, noReply},
+      {"silent reply to PASS", {Reply("220 Ready."), Reply("331 Password."), Stall(kHold)}, true, Login,
+       {"PASS secret", "<closed>"}, noReply},
+      {"silent reply to CWD", Script({Stall(kHold)}), true, Cwd, {"CWD /", "<closed>"}, noReply},
+      {"silent reply to STOR", Script({Pasv(), Stall(kHold)}), true, Put, {"STOR /f.bin", "<closed>"}, noReply},
+      {"no data connection in active mode", Script({PortOk(), Stall(kHold, "150 Ok to send data.")}), false, Put,
+       {"STOR /f.bin", "<closed>"}, L"Timed out: the server made no data connection for 1 s"},
+      {"data no longer read, passive", Script({Pasv(), StoreStall(65536, kHold)}), true, Put,
+       {"STOR /f.bin", "<closed>"}, L"Timed out: the server took no data for 1 s"},
+      {"data no longer read, active", Script({PortOk(), StoreStall(65536, kHold)}), false, Put,
+       {"STOR /f.bin", "<closed>"}, L"Timed out: the server took no data for 1 s"},
+      {"no final reply", Script({Pasv(), StoreSilent(kHold)}), true, Put, {"STOR /f.bin", "<closed>"}, noReply},
+  };
+  for (const Case& c : cases) {
+    ScriptedFtpServer server(c.script);
+    TFtpClient client;
+    Configure(client, server);
+    client.Passive = c.passive;
+    client.ReadTimeout = kLimit;
+    WorkLog work;
+    work.Attach(client);
+    try {
+      client.Connect();
+      if (c.act == Cwd) client.ChangeDir(L"/");
+      if (c.act == Put) client.Put(local, L"/f.bin");
+      ADD_FAILURE() << c.name << ": no error";
+    } catch (const EFtpTimeout& e) {
+      EXPECT_EQ(e.Message(), c.message) << c.name;
+    } catch (const EFtpError& e) {
+      ADD_FAILURE() << c.name << ": " << std::string(e.what());
+    }
+    // As after a dropped connection: the next command needs a new one.
+    EXPECT_FALSE(client.Connected()) << c.name;
+    EXPECT_EQ(work.begins, work.ends) << c.name;
+    const Lines sent = server.CommandsAfterClose();
+    EXPECT_TRUE(EndsWithLines(sent, c.tail)) << c.name << ": ends with " << sent.back();
+  }
+}
+
+// The limits are for silence only: a server that sends its greeting byte by byte, or reads the
+// data with pauses, each pause below the limit, may take longer than the limit in all.
+TEST(FtpClientScripted, SlowButSteadyServerDoesNotTimeOut) {
+  TempDir dir;
+  const std::string bytes = Pattern(2 * kPastTheBuffers);
+  const std::wstring local = dir.File(L"f.bin", bytes);
+  std::vector<ScriptStep> script = LoginSteps();
+  script[0] = Trickle("220 Slow but steady server ready.", 50);
+  script.push_back(Pasv());
+  script.push_back(SlowStore(2 * 1024 * 1024, 100));
+  ScriptedFtpServer server(script);
+  TFtpClient client;
+  Configure(client, server);
+  client.Passive = true;
+  client.ReadTimeout = kLimit;
+  client.ConnectTimeout = kLimit;
+  client.Connect();
+  // On loopback the system takes megabytes of a store into its buffers, and room in them shows
+  // only once a good part has gone, as the end of the store shows only once all has: the
+  // reader's pauses, and the time it takes for what is buffered, are well below this limit,
+  // the whole store (32 pauses) well above it.
+  client.ReadTimeout = 2000;
+  client.Put(local, L"/f.bin");
+  EXPECT_TRUE(server.Stored() == bytes);
+  EXPECT_TRUE(client.Connected());
+  client.Quit();
+  EXPECT_TRUE(EndsWithLines(server.CommandsAfterClose(), {"STOR /f.bin", "QUIT", "<closed>"}));
+}
+
+// A listener whose queue is full answers no further SYN, as a host that is off does.
+TEST(FtpClientScripted, ConnectLimitEndsAConnectThatIsNeverAnswered) {
+  WSADATA wsa;
+  WSAStartup(MAKEWORD(2, 2), &wsa);
+  SOCKET listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  ASSERT_EQ(listen(listener, 0), 0);
+  int size = sizeof a;
+  getsockname(listener, reinterpret_cast<sockaddr*>(&a), &size);
+  SOCKET filler = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  ASSERT_EQ(connect(filler, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  TFtpClient client;
+  client.Host = L"127.0.0.1";
+  client.Port = ntohs(a.sin_port);
+  client.ConnectTimeout = kLimit;
+  try {
+    client.Connect();
+    ADD_FAILURE() << "connected to a full queue";
+  } catch (const EFtpTimeout& e) {
+    EXPECT_EQ(e.Message(), L"Could not connect to 127.0.0.1: Timed out: no answer within 1 s");
+  }
+  EXPECT_FALSE(client.Connected());
+  closesocket(filler);
+  closesocket(listener);
+  WSACleanup();
 }

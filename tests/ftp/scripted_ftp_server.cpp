@@ -15,6 +15,17 @@ ScriptStep StoreBreak(size_t afterBytes) { return {ScriptStep::Kind::StoreBreak,
 ScriptStep Flood(std::string line, size_t totalBytes) {
   return {ScriptStep::Kind::Flood, std::move(line), totalBytes};
 }
+ScriptStep Stall(unsigned holdMs, std::string text) {
+  return {ScriptStep::Kind::Reply, std::move(text), 0, 0, holdMs};
+}
+ScriptStep Trickle(std::string text, unsigned gapMs) { return {ScriptStep::Kind::Trickle, std::move(text), 0, gapMs}; }
+ScriptStep StoreStall(size_t afterBytes, unsigned holdMs) {
+  return {ScriptStep::Kind::StoreStall, "", afterBytes, 0, holdMs};
+}
+ScriptStep StoreSilent(unsigned holdMs) { return {ScriptStep::Kind::StoreSilent, "", 0, 0, holdMs}; }
+ScriptStep SlowStore(size_t bytesPerGap, unsigned gapMs) {
+  return {ScriptStep::Kind::SlowStore, "", bytesPerGap, gapMs};
+}
 
 std::vector<ScriptStep> LoginSteps() {
   return {Reply("220 Scripted server ready."), Reply("331 Please specify the password."),
@@ -37,13 +48,18 @@ sockaddr_in Loopback(unsigned short port) {
   return a;
 }
 
-SOCKET ListenLoopback() {
+SOCKET ListenAt(const std::string& address, unsigned short port) {
   SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-  sockaddr_in a = Loopback(0);
-  bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  listen(s, 4);
+  sockaddr_in a = Loopback(port);
+  a.sin_addr.s_addr = inet_addr(address.c_str());
+  if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(s, 4) != 0) {
+    closesocket(s);
+    return INVALID_SOCKET;
+  }
   return s;
 }
+
+SOCKET ListenLoopback() { return ListenAt("127.0.0.1", 0); }
 
 unsigned short LocalPort(SOCKET s) {
   sockaddr_in a{};
@@ -54,18 +70,20 @@ unsigned short LocalPort(SOCKET s) {
 
 }  // namespace
 
-ScriptedFtpServer::ScriptedFtpServer(std::vector<ScriptStep> script) : script_(std::move(script)) {
+ScriptedFtpServer::ScriptedFtpServer(std::vector<ScriptStep> script, ScriptedServerPlace place)
+    : script_(std::move(script)), note_(std::move(place.note)) {
   WSADATA data;
   WSAStartup(MAKEWORD(2, 2), &data);
-  listener_ = ListenLoopback();
+  listener_ = ListenAt(place.address, place.port);
+  if (listener_ == INVALID_SOCKET) return;
   port_ = LocalPort(listener_);
   thread_ = std::thread([this] { Run(); });
 }
 
 ScriptedFtpServer::~ScriptedFtpServer() {
   stop_ = true;
-  thread_.join();
-  closesocket(listener_);
+  if (thread_.joinable()) thread_.join();
+  if (listener_ != INVALID_SOCKET) closesocket(listener_);
   if (dataListener_ != INVALID_SOCKET) closesocket(dataListener_);
   WSACleanup();
 }
@@ -101,8 +119,11 @@ void ScriptedFtpServer::Record(const std::string& line) {
   commands_.push_back(line);
 }
 
-bool ScriptedFtpServer::WaitReadable(SOCKET s) {
-  while (!stop_) {
+void ScriptedFtpServer::Arrived(const std::string& line) { Record(note_ ? line + " [" + note_() + "]" : line); }
+
+bool ScriptedFtpServer::WaitReadable(SOCKET s, unsigned limitMs) {
+  const ULONGLONG start = GetTickCount64();
+  while (!stop_ && (limitMs == 0 || GetTickCount64() - start < limitMs)) {
     fd_set set;
     FD_ZERO(&set);
     FD_SET(s, &set);
@@ -156,7 +177,7 @@ void ScriptedFtpServer::Run() {
   }
 }
 
-bool ScriptedFtpServer::ReadLine(SOCKET s, std::string& buffer, std::string& line) {
+bool ScriptedFtpServer::ReadLine(SOCKET s, std::string& buffer, std::string& line, unsigned hold, bool& givenUp) {
   for (;;) {
     const size_t end = buffer.find("\r\n");
     if (end != std::string::npos) {
@@ -164,7 +185,10 @@ bool ScriptedFtpServer::ReadLine(SOCKET s, std::string& buffer, std::string& lin
       buffer.erase(0, end + 2);
       return true;
     }
-    if (!WaitReadable(s)) return false;
+    if (!WaitReadable(s, hold)) {
+      givenUp = !stop_;
+      return false;
+    }
     char chunk[1024];
     const int got = recv(s, chunk, sizeof chunk, 0);
     if (got <= 0) return false;
@@ -188,16 +212,50 @@ SOCKET ScriptedFtpServer::OpenData() {
 }
 
 void ScriptedFtpServer::Session(SOCKET s) {
-  Record("<connect>");
+  Arrived("<connect>");
   auto nextStep = [this] { return next_ < script_.size() ? script_[next_++] : Silent(); };
   std::string buffer, line;
-  bool open = Perform(s, nextStep(), line);
-  while (open && ReadLine(s, buffer, line)) {
-    Record(line);
-    open = Perform(s, nextStep(), line);
+  ScriptStep step = nextStep();
+  bool open = Perform(s, step, line);
+  bool givenUp = false;
+  while (open && ReadLine(s, buffer, line, step.hold, givenUp)) {
+    Arrived(line);
+    step = nextStep();
+    open = Perform(s, step, line);
   }
-  if (open) Record("<closed>");
+  if (givenUp) {
+    Record("<hung up>");
+  } else if (open) {
+    Record("<closed>");
+  }
   closesocket(s);
+}
+
+std::string ScriptedFtpServer::ReadData(SOCKET data, const ScriptStep& step) {
+  std::string bytes;
+  if (data == INVALID_SOCKET) return bytes;
+  const bool stalls = step.kind == ScriptStep::Kind::StoreStall || step.kind == ScriptStep::Kind::StoreBreak;
+  const bool slow = step.kind == ScriptStep::Kind::SlowStore;
+  if (slow) {
+    // Little room of its own: the client's sends wait on this reader.
+    const int size = 256 * 1024;
+    setsockopt(data, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&size), sizeof size);
+  }
+  std::vector<char> chunk(65536);
+  size_t burst = 0;
+  while ((!stalls || bytes.size() < step.limit) && WaitReadable(data)) {
+    size_t want = chunk.size();
+    if (stalls) want = std::min(want, step.limit - bytes.size());
+    const int got = recv(data, chunk.data(), static_cast<int>(want), 0);
+    if (got <= 0) break;
+    bytes.append(chunk.data(), static_cast<size_t>(got));
+    burst += static_cast<size_t>(got);
+    if (slow && burst >= step.limit) {
+      Sleep(step.gap);
+      burst = 0;
+    }
+  }
+  return bytes;
 }
 
 bool ScriptedFtpServer::Perform(SOCKET s, const ScriptStep& step, const std::string& line) {
@@ -236,31 +294,47 @@ bool ScriptedFtpServer::Perform(SOCKET s, const ScriptStep& step, const std::str
       SendText(s, step.text);
       break;
     }
+    case ScriptStep::Kind::Trickle: {
+      const std::string bytes = step.text + "\r\n";
+      for (char c : bytes) {
+        if (send(s, &c, 1, 0) != 1) break;
+        Sleep(step.gap);
+      }
+      break;
+    }
     case ScriptStep::Kind::Store:
-    case ScriptStep::Kind::StoreBreak: {
+    case ScriptStep::Kind::StoreBreak:
+    case ScriptStep::Kind::StoreStall:
+    case ScriptStep::Kind::StoreSilent:
+    case ScriptStep::Kind::SlowStore: {
       SendText(s, "150 Ok to send data.");
       SOCKET data = OpenData();
-      std::string bytes;
-      const bool breaks = step.kind == ScriptStep::Kind::StoreBreak;
-      char chunk[65536];
-      while (data != INVALID_SOCKET && (!breaks || bytes.size() < step.limit) && WaitReadable(data)) {
-        const int got = recv(data, chunk, sizeof chunk, 0);
-        if (got <= 0) break;
-        bytes.append(chunk, static_cast<size_t>(got));
+      const std::string bytes = ReadData(data, step);
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stored_ = bytes;
       }
-      if (breaks && data != INVALID_SOCKET) {
+      if (step.kind == ScriptStep::Kind::StoreStall) {
+        // The data stays open and unread until the client gives up: its close, or any line,
+        // ends the wait.
+        if (!WaitReadable(s, step.hold)) {
+          if (data != INVALID_SOCKET) closesocket(data);
+          if (!stop_) Record("<hung up>");
+          open = false;
+          break;
+        }
+      }
+      if (step.kind == ScriptStep::Kind::StoreBreak && data != INVALID_SOCKET) {
         // A reset rather than an orderly end: the client's sends fail.
         linger hard{1, 0};
         setsockopt(data, SOL_SOCKET, SO_LINGER, reinterpret_cast<const char*>(&hard), sizeof hard);
       }
       if (data != INVALID_SOCKET) closesocket(data);
-      {
-        std::lock_guard<std::mutex> lock(mutex_);
-        stored_ = bytes;
+      if (step.kind == ScriptStep::Kind::StoreBreak) {
+        SendText(s, !step.text.empty() ? step.text : "426 Failure writing network stream.");
+      } else if (step.kind == ScriptStep::Kind::Store || step.kind == ScriptStep::Kind::SlowStore) {
+        SendText(s, !step.text.empty() ? step.text : "226 Transfer complete.");
       }
-      SendText(s, !step.text.empty() ? step.text
-                   : breaks          ? "426 Failure writing network stream."
-                                     : "226 Transfer complete.");
       break;
     }
   }

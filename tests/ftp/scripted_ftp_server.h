@@ -1,11 +1,12 @@
 #pragma once
-// A scripted FTP server on 127.0.0.1 with a port the system picks: it records every
-// command line it receives and answers each from the next step of its script.
+// A scripted FTP server, by default on 127.0.0.1 with a port the system picks: it records
+// every command line it receives and answers each from the next step of its script.
 #include <winsock2.h>
 
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -22,10 +23,19 @@ struct ScriptStep {
     Store,       // 150, read the data connection to its end, then Text (226 when empty)
     StoreBreak,  // 150, read Limit bytes, reset the data connection, then Text (426 when empty)
     Flood,       // send the line Text again and again, Limit bytes in all, then its code + " end"
+    Trickle,     // send Text one byte every Gap ms
+    StoreStall,  // 150, read Limit bytes of the data, then read no more and answer nothing
+    StoreSilent, // 150, read the data connection to its end, then answer nothing
+    SlowStore,   // 150, read the data to its end with a pause of Gap ms after every Limit bytes, then 226
   };
   Kind kind = Kind::Reply;
   std::string text;  // one or more lines; a missing CRLF at the end is added
   size_t limit = 0;
+  unsigned gap = 0;
+  // When not 0: a client that neither sends a line nor closes within Hold ms after this step
+  // is given up on. The server closes the connection and records "<hung up>", so a client that
+  // would wait for ever fails its test instead of hanging it.
+  unsigned hold = 0;
 };
 
 ScriptStep Reply(std::string text);
@@ -37,20 +47,36 @@ ScriptStep PortOk();
 ScriptStep Store(std::string finalReply = "");
 ScriptStep StoreBreak(size_t afterBytes);
 ScriptStep Flood(std::string line, size_t totalBytes);
+// Sends Text, if any, and then nothing: the client must give up (see ScriptStep::hold).
+ScriptStep Stall(unsigned holdMs, std::string text = "");
+ScriptStep Trickle(std::string text, unsigned gapMs);
+ScriptStep StoreStall(size_t afterBytes, unsigned holdMs);
+ScriptStep StoreSilent(unsigned holdMs);
+ScriptStep SlowStore(size_t bytesPerGap, unsigned gapMs);
 // The greeting and replies of a plain login (USER 331, PASS 230, TYPE 200, SYST 215).
 std::vector<ScriptStep> LoginSteps();
+
+struct ScriptedServerPlace {
+  std::string address = "127.0.0.1";
+  unsigned short port = 0;  // 0: one the system picks
+  // When set, called on the server's thread as each connection and line arrives; its text is
+  // recorded after them in brackets ("USER tester [hidden]").
+  std::function<std::string()> note;
+};
 
 class ScriptedFtpServer {
 public:
   // Each connection takes its greeting and its replies from the same script, in order.
-  explicit ScriptedFtpServer(std::vector<ScriptStep> script);
+  explicit ScriptedFtpServer(std::vector<ScriptStep> script, ScriptedServerPlace place = {});
   ~ScriptedFtpServer();
   ScriptedFtpServer(const ScriptedFtpServer&) = delete;
   ScriptedFtpServer& operator=(const ScriptedFtpServer&) = delete;
 
   unsigned short Port() const { return port_; }
+  // False when the address and port could not be had.
+  bool Listening() const { return listener_ != INVALID_SOCKET; }
   // Every line received so far, "<connect>" where a connection began, "<closed>" where the
-  // client closed it.
+  // client closed it, "<hung up>" where the server gave up on a silent client.
   std::vector<std::string> Commands();
   // Waits (at most 10 s) until Count connections have ended, then returns Commands().
   std::vector<std::string> CommandsAfterClose(int count = 1);
@@ -67,14 +93,20 @@ private:
   void Session(SOCKET s);
   // Carries out one step on the control connection; false when the step closes it.
   bool Perform(SOCKET s, const ScriptStep& step, const std::string& line);
-  bool ReadLine(SOCKET s, std::string& buffer, std::string& line);
-  bool WaitReadable(SOCKET s);
+  // False when the connection ended or, with Hold, nothing came in time (Given up set).
+  bool ReadLine(SOCKET s, std::string& buffer, std::string& line, unsigned hold, bool& givenUp);
+  bool WaitReadable(SOCKET s, unsigned limitMs = 0);
   bool WaitWritable(SOCKET s);
   void SendFlood(SOCKET s, const ScriptStep& step);
+  // What a store step reads of its data connection.
+  std::string ReadData(SOCKET data, const ScriptStep& step);
+  // Records a line that arrived, with the note when there is one.
+  void Arrived(const std::string& line);
   SOCKET OpenData();
   void Record(const std::string& line);
 
   std::vector<ScriptStep> script_;
+  std::function<std::string()> note_;
   size_t next_ = 0;
   SOCKET listener_ = INVALID_SOCKET;
   SOCKET dataListener_ = INVALID_SOCKET;
