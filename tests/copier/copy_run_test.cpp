@@ -566,6 +566,28 @@ TEST_F(CopyRunServerTest, ListedFileOutsideTheSourceFolderStopsTheRun) {
   ExpectIdle();
 }
 
+// Files whose names are also devices' (a share, or another system's disk, holds them): each is
+// read, stored and deleted as the file it is. By its plain path, nul.txt read as the empty device
+// and went up empty as "copied", and aux.c read from a device that never answers.
+TEST_F(CopyRunServerTest, FilesNamedLikeDevicesAreSentAsTheFilesTheyAre) {
+  const std::vector<TreeFile> tree = {
+      {L"nul.txt", "not nothing"}, {L"aux.c", "int aux;"}, {L"sub\\com1.log", "serial"}, {L"plain.txt", "plain"}};
+  dir.Folder(L"src\\sub");
+  const std::wstring literal = L"\\\\?\\";
+  for (const TreeFile& f : tree) WriteFileBytes(literal + dir.Path() + L"\\src\\" + f.path, f.bytes);
+  form2->CheckBox2.SetChecked(true);
+  Source(dir.Path() + L"\\src", L"*.*", L"/" + own);
+  form->Button2Click();
+  EXPECT_TRUE(dialogs.asked.empty());
+  ASSERT_EQ(FileList.Count(), static_cast<int>(tree.size()));
+  ExpectFileLog(1);
+  for (const TreeFile& f : tree) {
+    EXPECT_EQ(ReadFileBytes(literal + OnServer(L"src\\" + f.path)), f.bytes) << WideToUtf8(f.path);
+    EXPECT_FALSE(FileExists(literal + dir.Path() + L"\\src\\" + f.path)) << WideToUtf8(f.path);
+  }
+  ExpectIdle();
+}
+
 TEST_F(CopyRunServerTest, PatternTakesTheFolderOwnMatchingFilesOnly) {
   dir.File(L"src\\a.jpg", "a");
   dir.File(L"src\\b.jpg", "bb");
