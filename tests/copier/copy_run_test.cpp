@@ -310,6 +310,9 @@ TEST_F(CopyRunTest, ServerThatGoesSilentEndsTheRunAfterTheIdleLimit) {
       {"greeting", {Stall(kHold)}, {L"Нет связи"}, L"", {"<connect>", "<closed>"}},
       {"folder change", then(AnswersFor({"CWD /", "MKD d"}), Stall(kHold)), {silent},
        L": ошибка копирования /d : " + silent, {"CWD d", "<closed>"}},
+      // A refused level is no error, but a silent one is, and it says so.
+      {"folder making", then(AnswersFor({"CWD /"}), Stall(kHold)), {silent}, L": ошибка копирования /d : " + silent,
+       {"MKD d", "<closed>"}},
       {"store command", then(AnswersFor(toStore), Stall(kHold)), {L"Ошибка копирования " + file},
        L": ошибка копирования " + file, {"STOR /d/src/a.bin", "<closed>"}},
       {"data no longer read", then(AnswersFor(toStore), StoreStall(65536, kHold)), {L"Ошибка копирования " + file},
