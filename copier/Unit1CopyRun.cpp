@@ -11,6 +11,7 @@
 #include "codepage.h"
 #include "dialogs.h"
 #include "exceptions.h"
+#include "filenames.h"
 #include "files.h"
 #include "mysys.h"
 #include "mytime.h"
@@ -109,7 +110,7 @@ void TForm1::RunCopy(std::wstring& current) {
   FindFiles(Edit2.Text(), listedFolder, wholeTree, FileList);
   for (const std::wstring& file : FileList.Strings()) {
     int64_t size = 0;
-    if (FindListedFile(file, size)) TotalBytes += size;
+    if (FindListedFile(LiteralPath(file), size)) TotalBytes += size;
   }
   Label18.SetText(std::to_wstring(TotalBytes / 1024 / 1024) + L" Mb");
   ProgressBar2.SetMax(static_cast<int>(TotalBytes / 1024));
@@ -142,8 +143,12 @@ void TForm1::RunCopy(std::wstring& current) {
   for (int i = 0; i < FileList.Count(); ++i) {
     const std::wstring local = FileList[i];
     current = local;
+    // What is read and deleted is the listed file itself: by its plain path, a file named like a
+    // device (nul.txt, aux.c, which a share can hold) would be read from the device, sent empty
+    // or never ending.
+    const std::wstring literal = LiteralPath(local);
     int64_t size = 0;
-    if (FindListedFile(local, size)) CurrentFileSize = size;
+    if (FindListedFile(literal, size)) CurrentFileSize = size;
 
     std::wstring relative;
     if (!PathBelowFolder(sourceFolder, local, relative)) {
@@ -164,7 +169,7 @@ void TForm1::RunCopy(std::wstring& current) {
 
     const std::wstring remote = MakeRootedPath(destination + L"/" + relative);
     if (!IdFTP1.Connected()) ConnectFtpHost(FtpConfig.ServerAddress);
-    if (!UploadFile(local, remote)) {
+    if (!UploadFile(literal, remote)) {
       failFile(local);
       return;
     }

@@ -66,6 +66,8 @@ void ForceRemoteDirsOn(TFtpClient& ftp, const std::wstring& folder) {
       ftp.MakeDir(level);
     } catch (const std::exception&) {
       // A level that exists already is refused too; the change below tells whether it is usable.
+      // A connection that broke or went silent meanwhile is the error, with its own reason.
+      if (!ftp.Connected()) throw;
     }
     ftp.ChangeDir(level);
   }

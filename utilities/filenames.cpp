@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <string_view>
 
 #include "files.h"
@@ -46,4 +47,17 @@ bool IsDiskFile(const std::wstring& path) {
   const bool disk = GetFileType(h) == FILE_TYPE_DISK;
   CloseHandle(h);
   return disk;
+}
+
+std::wstring LiteralPath(const std::wstring& path) {
+  if (!IsFullPath(path) || path.find(L'/') != std::wstring::npos) return path;
+  const bool share = path[0] == L'\\';
+  // The "\\?\" form takes every level literally, so each must already be a plain name.
+  for (size_t start = share ? 2 : 3; start <= path.size();) {
+    size_t end = std::min(path.find(L'\\', start), path.size());
+    const std::wstring_view level(path.data() + start, end - start);
+    if ((level.empty() && end != path.size()) || level == L"." || level == L"..") return path;
+    start = end + 1;
+  }
+  return share ? L"\\\\?\\UNC\\" + path.substr(2) : L"\\\\?\\" + path;
 }

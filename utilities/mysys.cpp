@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "exceptions.h"
+#include "filenames.h"
 #include "files.h"
 #include "masks.h"
 #include "registry.h"
@@ -174,10 +175,12 @@ void FindFiles(const std::wstring& mask, const std::wstring& folder, bool recurs
 }
 
 void ForceDeleteFile(const std::wstring& fileName) {
-  DWORD attrs = GetFileAttributesW(fileName.c_str());
+  // Exactly the file of that name, also when its name is a device's.
+  const std::wstring path = LiteralPath(fileName);
+  DWORD attrs = GetFileAttributesW(path.c_str());
   if (attrs == INVALID_FILE_ATTRIBUTES || (attrs & FILE_ATTRIBUTE_DIRECTORY)) return;
-  SetFileAttributesW(fileName.c_str(), FILE_ATTRIBUTE_NORMAL);
-  DeleteFileW(fileName.c_str());
+  SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+  DeleteFileW(path.c_str());
 }
 
 // ---- Program start, folder dialog and sound device ----

@@ -35,7 +35,8 @@ bool IsFullPath(const std::wstring& path);
 // Appends to List the full paths of Folder's files whose names match Mask ("*.*": every file),
 // depth first when Recursive. Leaves the current folder at Folder.
 void FindFiles(const std::wstring& mask, const std::wstring& folder, bool recursive, TStringList& list);
-// Deletes a file even when it is read-only, hidden or system; silent on any failure.
+// Deletes a file even when it is read-only, hidden or system, or named like a device (by its
+// literal path); silent on any failure.
 void ForceDeleteFile(const std::wstring& fileName);
 
 // ---- Program start, folder dialog and sound device ----

@@ -310,6 +310,9 @@ TEST_F(CopyRunTest, ServerThatGoesSilentEndsTheRunAfterTheIdleLimit) {
       {"greeting", {Stall(kHold)}, {L"Нет связи"}, L"", {"<connect>", "<closed>"}},
       {"folder change", then(AnswersFor({"CWD /", "MKD d"}), Stall(kHold)), {silent},
        L": ошибка копирования /d : " + silent, {"CWD d", "<closed>"}},
+      // A refused level is no error, but a silent one is, and it says so.
+      {"folder making", then(AnswersFor({"CWD /"}), Stall(kHold)), {silent}, L": ошибка копирования /d : " + silent,
+       {"MKD d", "<closed>"}},
       {"store command", then(AnswersFor(toStore), Stall(kHold)), {L"Ошибка копирования " + file},
        L": ошибка копирования " + file, {"STOR /d/src/a.bin", "<closed>"}},
       {"data no longer read", then(AnswersFor(toStore), StoreStall(65536, kHold)), {L"Ошибка копирования " + file},
@@ -563,6 +566,28 @@ TEST_F(CopyRunServerTest, ListedFileOutsideTheSourceFolderStopsTheRun) {
   for (const TreeFile& f : Tree()) EXPECT_TRUE(FileExists(dir.Path() + L"\\src\\" + f.path)) << WideToUtf8(f.path);
   EXPECT_TRUE(std::filesystem::is_directory(info.root + L"\\" + own));  // the destination was made
   EXPECT_TRUE(std::filesystem::is_empty(info.root + L"\\" + own));
+  ExpectIdle();
+}
+
+// Files whose names are also devices' (a share, or another system's disk, holds them): each is
+// read, stored and deleted as the file it is. By its plain path, nul.txt read as the empty device
+// and went up empty as "copied", and aux.c read from a device that never answers.
+TEST_F(CopyRunServerTest, FilesNamedLikeDevicesAreSentAsTheFilesTheyAre) {
+  const std::vector<TreeFile> tree = {
+      {L"nul.txt", "not nothing"}, {L"aux.c", "int aux;"}, {L"sub\\com1.log", "serial"}, {L"plain.txt", "plain"}};
+  dir.Folder(L"src\\sub");
+  const std::wstring literal = L"\\\\?\\";
+  for (const TreeFile& f : tree) WriteFileBytes(literal + dir.Path() + L"\\src\\" + f.path, f.bytes);
+  form2->CheckBox2.SetChecked(true);
+  Source(dir.Path() + L"\\src", L"*.*", L"/" + own);
+  form->Button2Click();
+  EXPECT_TRUE(dialogs.asked.empty());
+  ASSERT_EQ(FileList.Count(), static_cast<int>(tree.size()));
+  ExpectFileLog(1);
+  for (const TreeFile& f : tree) {
+    EXPECT_EQ(ReadFileBytes(literal + OnServer(L"src\\" + f.path)), f.bytes) << WideToUtf8(f.path);
+    EXPECT_FALSE(FileExists(literal + dir.Path() + L"\\src\\" + f.path)) << WideToUtf8(f.path);
+  }
   ExpectIdle();
 }
 

@@ -158,6 +158,20 @@ TEST_F(SendToTest, DeleteAsksAndRemovesOnlyOnOk) {
   ExpectNoDetails();
 }
 
+// A shortcut file named like a device (another system's disk or a share holds one): "Удалить"
+// removes that file, not nothing at the device.
+TEST_F(SendToTest, DeleteRemovesAnEntryWhoseFileIsNamedLikeADevice) {
+  const std::string bytes = ReadFileBytes(MakeEntry(L"Образец", dir.Path()));
+  const std::wstring device = L"\\\\?\\" + Entry(L"NUL");
+  WriteFileBytes(device, bytes);
+  Start();
+  Select(L"NUL");
+  dialogs.Answer(IDOK);
+  form1->MenuItem1Click();
+  EXPECT_FALSE(FileExists(device));
+  EXPECT_EQ(Listed(), (std::vector<std::wstring>{L"Образец"}));
+}
+
 TEST_F(SendToTest, WithoutASelectionOnlyCreateActs) {
   const std::wstring link = MakeEntry(L"Архив", dir.Path());
   Start();

@@ -9,12 +9,18 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+// A test's folder may hold files named like devices (aux.c, nul.txt): by the plain path the
+// platform would open the device, and a serial one never answers.
+std::wstring Literal(const std::wstring& path) { return L"\\\\?\\" + path; }
+}  // namespace
+
 TempDir::TempDir() {
   static unsigned counter = 0;
   wchar_t base[MAX_PATH];
   GetTempPathW(MAX_PATH, base);
   path_ = std::wstring(base) + L"tq" + std::to_wstring(GetCurrentProcessId()) + L"_" + std::to_wstring(++counter);
-  fs::remove_all(path_);
+  fs::remove_all(Literal(path_));
   fs::create_directories(path_);
 }
 
@@ -24,9 +30,9 @@ TempDir::~TempDir() {
   GetTempPathW(MAX_PATH, base);
   SetCurrentDirectoryW(base);
   std::error_code ec;
-  for (auto& e : fs::recursive_directory_iterator(path_, ec))
+  for (auto& e : fs::recursive_directory_iterator(Literal(path_), ec))
     SetFileAttributesW(e.path().c_str(), FILE_ATTRIBUTE_NORMAL);
-  fs::remove_all(path_, ec);
+  fs::remove_all(Literal(path_), ec);
 }
 
 std::wstring TempDir::File(const std::wstring& relative, const std::string& bytes) const {
