@@ -130,7 +130,7 @@ void TForm1::FormCreate(const TStartInfo& start) {
 
   // The program's folder, from the program file this window starts for.
   ProgramFileName = start.ProgramPath;
-  ProgramDir = EnsureTrailingBackslash(ExtractFilePath(ProgramFileName));
+  InitProgramDir(ProgramFileName);
 
   SetCaption(std::wstring(kDesignCaption) + L"    " + ExtractBaseName(ProgramFileName));
 

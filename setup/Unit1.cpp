@@ -81,7 +81,7 @@ void TForm1::FormCreate(const std::wstring& programPath) {
   if (SelfCheck(programPath)) return;
 
   ProgramPath = programPath;
-  ProgramDir = EnsureTrailingBackslash(ExtractFilePath(programPath));
+  InitProgramDir(programPath);
 
   Edit1.SetText(GetProgramFilesFolder() + L"Tarquen Soft\\Vorlant");
   Edit2.SetText(L"Vorlant");

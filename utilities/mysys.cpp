@@ -60,19 +60,8 @@ std::wstring RemoveQuotes(const std::wstring& text) {
   return out;
 }
 
-void InitProgramDir() {
-  // The module's own path, not the first word of the command line.
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (n < path.size()) {
-      path.resize(n);
-      break;
-    }
-    path.resize(path.size() * 2);
-  }
-  size_t slash = path.rfind(L'\\');
-  ProgramDir = EnsureTrailingBackslash(slash == std::wstring::npos ? std::wstring() : path.substr(0, slash));
+void InitProgramDir(const std::wstring& programPath) {
+  ProgramDir = EnsureTrailingBackslash(ExtractFilePath(programPath));
 }
 
 std::wstring FullPathName(const std::wstring& path) {

@@ -8,7 +8,8 @@
 
 class TStringList;
 
-// The running program's folder with exactly one trailing backslash; set by InitProgramDir.
+// The running program's folder with exactly one trailing backslash; the copier and setup set it
+// with InitProgramDir as their main window is created.
 extern std::wstring ProgramDir;
 
 std::wstring RemoveTrailingBackslashes(const std::wstring& path);
@@ -16,7 +17,8 @@ std::wstring EnsureTrailingBackslash(const std::wstring& path);
 std::wstring ExtractBaseName(const std::wstring& fileName);
 std::wstring PathWithoutExt(const std::wstring& fileName);
 std::wstring RemoveQuotes(const std::wstring& text);
-void InitProgramDir();
+// Sets ProgramDir to the folder of ProgramPath, the running program file's full path.
+void InitProgramDir(const std::wstring& programPath);
 
 // The folder part of a path: up to and including its last "\" or ":" (empty when it has neither).
 std::wstring ExtractFilePath(const std::wstring& fileName);
