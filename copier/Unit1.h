@@ -207,8 +207,6 @@ extern int LastIconIndex;        // the tray picture last chosen
 
 // The time of day now, as a fraction of a day without a date.
 double TimeOfDay();
-// A time of day (fraction of a day) in the user's long time format, or in Format when given.
-std::wstring FormatTimeOfDay(double time, const wchar_t* format = nullptr);
 
 // What one tick of the display shows, worked out from the counters alone.
 struct TTickInput {
