@@ -171,8 +171,6 @@ void ForceDeleteFile(const std::wstring& fileName) {
 
 // ---- Program start, folder dialog and sound device ----
 
-std::wstring BrowseStartFolder;
-
 bool RunProgram(const std::wstring& fileName, const std::wstring& params, const std::wstring& dir, int showCmd) {
   if (showCmd == 0) showCmd = SW_SHOWNORMAL;
   std::wstring workDir = dir.empty() ? ExtractFilePath(fileName) : dir;
@@ -184,6 +182,12 @@ bool RunProgram(const std::wstring& fileName, const std::wstring& params, const 
   return reinterpret_cast<UINT_PTR>(result) > 32;
 }
 
+namespace {
+// The folder that the open folder dialog shows selected; non-empty only while BrowseForFolder
+// has a dialog open with a start folder.
+std::wstring BrowseStartFolder;
+
+// The folder dialog's callback: selects BrowseStartFolder once the dialog exists; always 0.
 int CALLBACK BrowseFolderCallback(HWND wnd, UINT msg, LPARAM, LPARAM) {
   if (msg == BFFM_INITIALIZED)
     SendMessageW(wnd, BFFM_SETSELECTIONW, TRUE,
@@ -191,7 +195,6 @@ int CALLBACK BrowseFolderCallback(HWND wnd, UINT msg, LPARAM, LPARAM) {
   return 0;
 }
 
-namespace {
 // The shell's allocator and one block of it, both given back however the dialog ends.
 struct ShellBlock {
   IMalloc* malloc = nullptr;

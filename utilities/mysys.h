@@ -42,10 +42,6 @@ void ForceDeleteFile(const std::wstring& fileName);
 
 // ---- Program start, folder dialog and sound device ----
 
-// The folder that the open folder dialog shows selected; non-empty only while BrowseForFolder
-// has a dialog open with a start folder.
-extern std::wstring BrowseStartFolder;
-
 // Hands FileName to the shell's "open" verb with Params unchanged. An empty Dir means
 // FileName's own folder, ShowCmd 0 a normal window. True when the shell accepted it; never waits.
 bool RunProgram(const std::wstring& fileName, const std::wstring& params, const std::wstring& dir, int showCmd);
@@ -54,8 +50,6 @@ bool RunProgram(const std::wstring& fileName, const std::wstring& params, const 
 // thread disabled while it is open. True and Folder := the chosen path when the user chose
 // one; False with Folder unchanged otherwise. COM must be initialised on the calling thread.
 bool BrowseForFolder(HWND owner, std::wstring& folder);
-// The folder dialog's callback: selects BrowseStartFolder once the dialog exists; always 0.
-int CALLBACK BrowseFolderCallback(HWND wnd, UINT msg, LPARAM lParam, LPARAM data);
 
 // True when the platform reports at least one wave-output device.
 bool SoundCardPresent();
