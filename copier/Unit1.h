@@ -27,6 +27,10 @@ struct TStartInfo {
   static TStartInfo FromProcess();
 };
 
+// What closing the FTP connection does with an error: the copy run and each new connection
+// let it pass to their caller; the connection test, done with the server, ignores it.
+enum class TCloseErrors { Pass, Ignore };
+
 class TForm1 : public TForm {
 public:
   explicit TForm1(const TStartInfo& start);
@@ -136,6 +140,9 @@ public:
   // Aborts and quits an open connection, then connects to Address and logs in with the
   // settings' login; false when that fails. Errors of closing the old connection go out.
   bool FreshConnection(const std::wstring& address);
+  // Aborts, then quits, the connection IdFTP1 holds, if it holds one ("ABOR" and "QUIT", no
+  // reply awaited). Errors of either go out or are dropped, as the caller says.
+  void CloseFtpConnection(TCloseErrors errors);
   // Makes and enters Folder's levels one by one from the root, then returns to the root.
   // A refused folder change raises; a refused make is ignored.
   void ForceRemoteDirs(const std::wstring& folder);

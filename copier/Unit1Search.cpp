@@ -8,8 +8,6 @@
 // the run finds the component unconnected and connects again before the next one.
 #include <windows.h>
 
-#include <exception>
-
 #include "Unit1.h"
 #include "Unit7.h"
 #include "application.h"
@@ -21,23 +19,10 @@
 int32_t SearchState = 0;
 
 namespace {
-
-// After the test: errors of closing are of no interest to anyone.
-void CloseTestConnection(TFtpClient& ftp) {
-  try {
-    if (ftp.Connected()) {
-      ftp.Abort();
-      ftp.Quit();
-    }
-  } catch (const std::exception&) {
-  }
-}
-
 // The first three fields of the address as typed, each followed by ".".
 std::wstring AddressPrefix(const std::wstring& address) {
   return GetField(1, address, L'.') + L"." + GetField(2, address, L'.') + L"." + GetField(3, address, L'.') + L".";
 }
-
 }  // namespace
 
 bool TForm1::ProbeFtpAddress(const std::wstring& address) {
@@ -64,7 +49,7 @@ void TForm1::Button1Click() {
   Memo1.Lines().Add(L"Проверка связи с " + address);
   if (ProbeFtpAddress(address)) {
     ShowMessage(L"Связь есть");
-    CloseTestConnection(IdFTP1);
+    CloseFtpConnection(TCloseErrors::Ignore);
     return;
   }
   if (ShowMessageBox(Handle(), L"Связи c " + address + L" нет , запустить сканер?", L"Вопрос",
@@ -103,11 +88,11 @@ void TForm1::Button1Click() {
       FtpConfig.ServerAddress = candidate.substr(0, 255);
       Edit4.SetText(candidate);
       SaveFtpSettings(FtpConfigPath);
-      CloseTestConnection(IdFTP1);
+      CloseFtpConnection(TCloseErrors::Ignore);
       return;
     }
     // Declined: this connection stays until the next attempt closes it.
   }
   ShowMessage(L"Не удалось найти сервер");
-  CloseTestConnection(IdFTP1);
+  CloseFtpConnection(TCloseErrors::Ignore);
 }
