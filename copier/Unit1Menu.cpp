@@ -20,7 +20,7 @@ std::wstring OwnLinkName() { return ExtractBaseName(ProgramFileName) + L".lnk"; 
 void TForm1::N2Click() {
   const std::wstring tool = SiblingFile(L"WENDRIX.exe");
   if (!IsExistingFile(tool)) {
-    ShowMessage(L"Ошибка: Нет файла - " + tool + L" , возможно его удалил антивирус");
+    ShowMessage(MissingSiblingMessage(tool));
     return;
   }
   RunProgram(tool, L"\"" + ProgramFileName + L"\"", L"", 0);

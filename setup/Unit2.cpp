@@ -15,10 +15,6 @@ constexpr int kClientWidth = 520;
 constexpr int kClientHeight = 250;
 }  // namespace
 
-void ShowMissingSibling(const std::wstring& path) {
-  ShowMessage(L"Ошибка: Нет файла - " + path + L" , возможно его удалил антивирус");
-}
-
 TForm2::TForm2() : TForm(L"уУстановки программы", kClientWidth, kClientHeight) {
   SetBorderIcons(*this, false, false, false);
   SetFontSize(Label1, 14, false);
@@ -56,7 +52,7 @@ void TForm2::Button1Click() {
   if (CheckBox1.Checked()) {
     const std::wstring tool = ProgramDir + L"Files\\WENDRIX.exe";
     if (!IsExistingFile(tool)) {
-      ShowMissingSibling(tool);
+      ShowMessage(MissingSiblingMessage(tool));
       return;
     }
     RunProgram(tool, L"\"" + copier + L"\" nomessage", L"", 0);
@@ -74,5 +70,5 @@ void TForm2::Button3Click() {
   if (IsExistingFile(editor))
     RunProgram(editor, L"", L"", 0);
   else
-    ShowMissingSibling(editor);
+    ShowMessage(MissingSiblingMessage(editor));
 }

@@ -30,6 +30,3 @@ private:
 };
 
 extern TForm2* Form2;
-
-// "Ошибка: Нет файла - " and the path of the missing sibling program, with the antivirus hint.
-void ShowMissingSibling(const std::wstring& path);

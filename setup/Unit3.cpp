@@ -72,7 +72,7 @@ void TForm3::Button1Click() {
   if (CheckBox1.Checked()) {
     const std::wstring tool = ProgramDir + L"Files\\WENDRIX.exe";
     if (!IsExistingFile(tool)) {
-      ShowMissingSibling(tool);
+      ShowMessage(MissingSiblingMessage(tool));
       return;
     }
     RunProgram(tool, L"\"" + server + L"\" nomessage", L"", 0);

@@ -182,6 +182,10 @@ bool RunProgram(const std::wstring& fileName, const std::wstring& params, const 
   return reinterpret_cast<UINT_PTR>(result) > 32;
 }
 
+std::wstring MissingSiblingMessage(const std::wstring& path) {
+  return L"Ошибка: Нет файла - " + path + L" , возможно его удалил антивирус";
+}
+
 namespace {
 // The folder that the open folder dialog shows selected; non-empty only while BrowseForFolder
 // has a dialog open with a start folder.

@@ -45,6 +45,9 @@ void ForceDeleteFile(const std::wstring& fileName);
 // Hands FileName to the shell's "open" verb with Params unchanged. An empty Dir means
 // FileName's own folder, ShowCmd 0 a normal window. True when the shell accepted it; never waits.
 bool RunProgram(const std::wstring& fileName, const std::wstring& params, const std::wstring& dir, int showCmd);
+// What the copier and setup show when a program they start from their "Files" folder is not
+// there: "Ошибка: Нет файла - ", Path, and the hint that an antivirus may have removed it.
+std::wstring MissingSiblingMessage(const std::wstring& path);
 
 // The shell's folder dialog owned by Owner, opening with Folder selected, every window of the
 // thread disabled while it is open. True and Folder := the chosen path when the user chose
