@@ -168,8 +168,14 @@ private:
 };
 
 extern TForm1* Form1;
-// 0 while the connection test waits for the search window, 1 cancelled, 2 scan.
-extern int32_t SearchState;
+
+// What the search window tells the connection test that waits for it.
+enum class TSearchState : int32_t {
+  Waiting,    // the window is open
+  Cancelled,  // "Отмена", or the window closed in another way
+  Scan,       // "Поиск"
+};
+extern TSearchState SearchState;
 
 // The copy run's limit on the network, in milliseconds: a connect that takes longer, or a wait
 // in which no byte moves for that long, fails as a dropped connection does. Set on IdFTP1 at

@@ -16,7 +16,7 @@
 #include "myinet.h"
 #include "mystr.h"
 
-int32_t SearchState = 0;
+TSearchState SearchState = TSearchState::Waiting;
 
 namespace {
 // The first three fields of the address as typed, each followed by ".".
@@ -56,7 +56,7 @@ void TForm1::Button1Click() {
                      MB_OKCANCEL | MB_ICONWARNING | MB_DEFBUTTON1) != IDOK)
     return;
 
-  SearchState = 0;
+  SearchState = TSearchState::Waiting;
   std::wstring first, last;
   if (ReadPipeLineFile(SettingsFilePath(L".inisearch"), first, last)) {
     Form7->Edit1.SetText(first);
@@ -69,11 +69,11 @@ void TForm1::Button1Click() {
   SearchPrefix = prefix;
   Form7->Show();
   // The search window is not modal: the rest of the program goes on meanwhile.
-  while (SearchState == 0) {
+  while (SearchState == TSearchState::Waiting) {
     Sleep(10);
     Application.ProcessMessages();
   }
-  if (SearchState == 1) return;
+  if (SearchState == TSearchState::Cancelled) return;
 
   // As the user left them; a text that is not a number ends the command here.
   const int32_t from = StrToInt(Form7->Edit1.Text());

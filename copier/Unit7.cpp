@@ -54,11 +54,11 @@ void TForm7::Edit2Change() { StaticText4.SetText(SearchPrefix + Edit2.Text()); }
 void TForm7::Button1Click() {
   // Saved as typed; a range that cannot be converted is found by the scan.
   if (!WritePipeLineFile(SettingsFilePath(L".inisearch"), Edit1.Text(), Edit2.Text())) ShowMessage(L"Ошибка 70");
-  SearchState = 2;
+  SearchState = TSearchState::Scan;
   Hide();
 }
 
 void TForm7::Button2Click() {
-  SearchState = 1;
+  SearchState = TSearchState::Cancelled;
   Hide();
 }
