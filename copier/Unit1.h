@@ -98,8 +98,6 @@ public:
   void Button3Click();
   void Button5Click();
   void Button6Click();
-  // "Редактор Папок назначения": the destination editor, reloaded from ".path".
-  void N6Click();
   // The copy run.
   void Button2Click();
   // The connection test "Проверка связи" and the server search.
@@ -121,10 +119,12 @@ public:
   void Button4Click();
   void JvTrayIcon1Click();
 
-  // The main menu's commands (all but the destination editor) and the source pickers.
+  // The main menu's commands and the source pickers.
   void N2Click();
   void N3Click();
   void N4Click();
+  // "Редактор Папок назначения": the destination editor, reloaded from ".path".
+  void N6Click();
   void N10Click();
   void N8Click();
   void N9Click();
