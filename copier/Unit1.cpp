@@ -73,7 +73,6 @@ TForm1::TForm1(const TStartInfo& start) : TForm(kDesignCaption, kClientWidth, kC
   FormCreate(start);
 }
 
-// Every position of the window in one place.
 void TForm1::Layout() {
   // Source rows.
   Label1.SetBounds(12, 15, 120, 17);

@@ -35,7 +35,6 @@ class TForm1 : public TForm {
 public:
   explicit TForm1(const TStartInfo& start);
 
-  // Controls in tab order.
   TLabel Label1{*this, L"Исходящая папка"};
   TEdit Edit1{*this};
   TButton SpeedButton2{*this, L"..."};
@@ -43,7 +42,7 @@ public:
   TEdit Edit2{*this};
   TButton SpeedButton3{*this, L"..."};
   TLabel Label17{*this, L"размер исходящих файлов"};
-  TLabel Label18{*this, L""};
+  TLabel Label18{*this, L""};  // the run's total size
   TButton Button5{*this, L"Сохранить параметры исходящих  файлов"};
   TGroupBox GroupBox1{*this, L"FTP"};
   TStaticText StaticText2{*this, L"IP Адрес FTP сервера"};
@@ -53,23 +52,23 @@ public:
   TLabel Label4{*this, L"Пароль"};
   TEdit Edit6{*this};
   TCheckBox CheckBox2{*this, L"Пассивный режим"};
-  TMemo Memo1{*this};
+  TMemo Memo1{*this};  // the log
   TButton Button1{*this, L"Проверка связи"};
   TLabel Label5{*this, L"Папка назначения"};
   TComboBox ComboBox1{*this};
   TButton Button3{*this, L"Сохранить параметры FTP сервера"};
-  TProgressBar ProgressBar1{*this};
-  TProgressBar ProgressBar2{*this};
+  TProgressBar ProgressBar1{*this};  // the current file
+  TProgressBar ProgressBar2{*this};  // the whole run
   TLabel Label6{*this, L"Средняя скорость"};
-  TLabel Label7{*this, L""};
+  TLabel Label7{*this, L""};  // the average speed
   TLabel Label8{*this, L"Прошло времени"};
-  TLabel Label9{*this, L""};
+  TLabel Label9{*this, L""};  // the elapsed time
   TLabel Label10{*this, L"Осталось времени"};
-  TLabel Label11{*this, L""};
+  TLabel Label11{*this, L""};  // the remaining time
   TButton Button4{*this, L"Свернуть в tray"};
   TButton Button6{*this, L"Опции копирования"};
   TButton Button2{*this, L"Старт копирования"};
-  TLabel Label3{*this, L""};
+  TLabel Label3{*this, L""};  // nothing writes to it
 
   TMainMenu MainMenu1;
   TMenuItem N1{L"Система"};
@@ -230,9 +229,9 @@ struct TTickInput {
   int LastIconIndex = 0;
 };
 struct TTickDisplay {
-  std::wstring ElapsedText;    // Label9
-  std::wstring SpeedText;      // Label7
-  std::wstring RemainingText;  // Label11
+  std::wstring ElapsedText;
+  std::wstring SpeedText;
+  std::wstring RemainingText;
   int64_t Secs = 0;            // whole seconds the speed divides by, at least 1
   int64_t Speed = 0;           // kB/Sec
   int64_t RemainingSecs = 0;

@@ -27,7 +27,6 @@ TForm7::TForm7() : TForm(L"Поиск FTP сервера", kClientWidth, kClient
   FormCreate();
 }
 
-// Every position of the window in one place.
 void TForm7::Layout() {
   StaticText5.SetBounds(96, 24, 70, 17);
   Edit1.SetBounds(170, 21, 56, 23);

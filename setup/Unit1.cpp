@@ -41,7 +41,6 @@ TForm1::TForm1(const std::wstring& programPath) : TForm(L"Инсталляция
   RunGuarded([&] { FormCreate(programPath); });
 }
 
-// Every position of the page in one place.
 void TForm1::Layout() {
   Label1.SetBounds(16, 12, 420, 28);
   StaticText2.SetBounds(460, 12, 84, 28);

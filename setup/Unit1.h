@@ -16,7 +16,6 @@ public:
   // ProgramPath: setup's own program file; its folder holds the distribution's "Files".
   explicit TForm1(const std::wstring& programPath);
 
-  // Controls in tab order.
   TLabel Label1{*this, L"Инсталляция программы Vorlant"};
   TStaticText StaticText2{*this, L"Шаг 1"};
   TStaticText StaticText1{*this, L"Папка установки программы"};

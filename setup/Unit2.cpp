@@ -33,7 +33,6 @@ TForm2::TForm2() : TForm(L"уУстановки программы", kClientWidt
   OnClose = [] { AskExitQuestion(); };
 }
 
-// Every position of the page in one place.
 void TForm2::Layout() {
   Label1.SetBounds(16, 12, 400, 28);
   StaticText2.SetBounds(420, 12, 84, 28);

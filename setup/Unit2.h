@@ -9,7 +9,6 @@ class TForm2 : public TForm {
 public:
   TForm2();
 
-  // Controls in tab order.
   TLabel Label1{*this, L"Настройка программы Vorlant"};
   TStaticText StaticText2{*this, L"Шаг 2"};
   TCheckBox CheckBox1{*this, L"Запускать эту программу от имени Администратора"};

@@ -35,7 +35,6 @@ TForm3::TForm3() : TForm(L"FTP сервер", kClientWidth, kClientHeight) {
   FormCreate();
 }
 
-// Every position of the page in one place.
 void TForm3::Layout() {
   Label1.SetBounds(16, 12, 400, 28);
   StaticText2.SetBounds(500, 12, 84, 28);
