@@ -24,11 +24,15 @@ void AskExitQuestion() {
   if (ConfirmDialog(L"Выйти из программы?")) Application.Terminate();
 }
 
+void SetPageHeading(TLabel& title, TStaticText& step) {
+  SetFontSize(title, 14, false);
+  SetFontSize(step, 14, true);
+  step.SetFontColor(RGB(255, 0, 0));
+}
+
 TForm1::TForm1(const std::wstring& programPath) : TForm(L"Инсталляция программы", kClientWidth, kClientHeight) {
   SetBorderIcons(*this, true, true, true);
-  SetFontSize(Label1, 14, false);
-  SetFontSize(StaticText2, 14, true);
-  StaticText2.SetFontColor(RGB(255, 0, 0));
+  SetPageHeading(Label1, StaticText2);
   SetFolderPicture(SpeedButton1);
   Layout();
 

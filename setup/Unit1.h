@@ -1,6 +1,6 @@
 #pragma once
 // Setup's first page: install folder and program name; start-up, the installation record and
-// the install step. Also the exit question that every page asks.
+// the install step. Also the exit question that every page asks, and the pages' heading.
 #include <string>
 
 #include "buttons.h"
@@ -58,3 +58,5 @@ extern TForm1* Form1;
 
 // "Выйти из программы?": OK ends the program, Cancel leaves everything as it was.
 void AskExitQuestion();
+// The heading of every page: its title, and beside it the step number, large and red.
+void SetPageHeading(TLabel& title, TStaticText& step);

@@ -17,9 +17,7 @@ constexpr int kClientHeight = 250;
 
 TForm2::TForm2() : TForm(L"уУстановки программы", kClientWidth, kClientHeight) {
   SetBorderIcons(*this, false, false, false);
-  SetFontSize(Label1, 14, false);
-  SetFontSize(StaticText2, 14, true);
-  StaticText2.SetFontColor(RGB(255, 0, 0));
+  SetPageHeading(Label1, StaticText2);
   CheckBox1.SetChecked(true);
   CheckBox2.SetChecked(true);
   CheckBox3.SetChecked(false);

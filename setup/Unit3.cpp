@@ -19,9 +19,7 @@ constexpr int kClientHeight = 440;
 
 TForm3::TForm3() : TForm(L"FTP сервер", kClientWidth, kClientHeight) {
   SetBorderIcons(*this, false, true, false);
-  SetFontSize(Label1, 14, false);
-  SetFontSize(StaticText2, 14, true);
-  StaticText2.SetFontColor(RGB(255, 0, 0));
+  SetPageHeading(Label1, StaticText2);
   CheckBox1.SetChecked(true);
   CheckBox2.SetChecked(true);
   Layout();
