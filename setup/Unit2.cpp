@@ -15,6 +15,16 @@ constexpr int kClientWidth = 520;
 constexpr int kClientHeight = 250;
 }  // namespace
 
+bool StartElevationTool(const std::wstring& program) {
+  const std::wstring tool = ProgramDir + L"Files\\WENDRIX.exe";
+  if (!IsExistingFile(tool)) {
+    ShowMessage(MissingSiblingMessage(tool));
+    return false;
+  }
+  RunProgram(tool, L"\"" + program + L"\" nomessage", L"", 0);
+  return true;
+}
+
 TForm2::TForm2() : TForm(L"уУстановки программы", kClientWidth, kClientHeight) {
   SetBorderIcons(*this, false, false, false);
   SetPageHeading(Label1, StaticText2);
@@ -46,14 +56,7 @@ void TForm2::Button1Click() {
   const std::wstring installDir = Form1->InstallDir();
   const std::wstring name = Form1->InstallName();
   const std::wstring copier = installDir + name + L".exe";
-  if (CheckBox1.Checked()) {
-    const std::wstring tool = ProgramDir + L"Files\\WENDRIX.exe";
-    if (!IsExistingFile(tool)) {
-      ShowMessage(MissingSiblingMessage(tool));
-      return;
-    }
-    RunProgram(tool, L"\"" + copier + L"\" nomessage", L"", 0);
-  }
+  if (CheckBox1.Checked() && !StartElevationTool(copier)) return;
   if (CheckBox2.Checked()) CreateShortcut(GetSendToFolder() + name + L".lnk", L"", copier);
   if (CheckBox3.Checked()) CreateShortcut(GetDesktopFolder() + L"Отправить " + name + L".lnk", L"", copier);
   Hide();

@@ -1,6 +1,8 @@
 #pragma once
 // Setup's second page: the installed copier's administrator rights, its Send-To entry and
 // desktop shortcut, and the Send-To editor.
+#include <string>
+
 #include "buttons.h"
 #include "form.h"
 #include "labels.h"
@@ -29,3 +31,8 @@ private:
 };
 
 extern TForm2* Form2;
+
+// Has the elevation tool of setup's own distribution mark Program (a full path), with the short
+// success line, and does not wait for it. False, after the missing-file message, when the tool
+// is not there.
+bool StartElevationTool(const std::wstring& program);

@@ -66,14 +66,7 @@ void TForm3::Button2Click() { RunProgram(Form1->InstallDir() + L"Files\\Nuvalox.
 void TForm3::Button1Click() {
   const std::wstring installDir = Form1->InstallDir();
   const std::wstring server = installDir + L"Files\\Nuvalox.exe";
-  if (CheckBox1.Checked()) {
-    const std::wstring tool = ProgramDir + L"Files\\WENDRIX.exe";
-    if (!IsExistingFile(tool)) {
-      ShowMessage(MissingSiblingMessage(tool));
-      return;
-    }
-    RunProgram(tool, L"\"" + server + L"\" nomessage", L"", 0);
-  }
+  if (CheckBox1.Checked() && !StartElevationTool(server)) return;
   if (CheckBox2.Checked()) CreateShortcut(GetDesktopFolder() + L"FTP server.lnk", L"", server);
 
   const std::wstring name = Form1->InstallName();
