@@ -1,6 +1,7 @@
 #pragma once
 // The base of every control: it holds one child window of a form, cannot be copied, and
-// gets back the notifications its form receives for it.
+// gets back the notifications its form receives for it. Tab moves between a form's controls
+// in the order they were created: the order in which the form's class declares them.
 #include <windows.h>
 
 #include <string>

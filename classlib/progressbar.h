@@ -6,11 +6,9 @@
 class TProgressBar : public TControl {
 public:
   explicit TProgressBar(TForm& parent);
-  int Min() const { return min_; }
   int Max() const { return max_; }
   int Position() const { return position_; }
   void SetRange(int min, int max);
-  void SetMin(int min) { SetRange(min, max_); }
   void SetMax(int max) { SetRange(min_, max); }
   // Values outside the range are taken as its nearest end.
   void SetPosition(int position);

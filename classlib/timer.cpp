@@ -17,11 +17,6 @@ void TTimer::SetEnabled(bool enabled) {
   enabled ? Start() : Stop();
 }
 
-void TTimer::SetInterval(unsigned interval) {
-  interval_ = interval;
-  if (enabled_) Start();  // SetTimer with the same identifier replaces the old period
-}
-
 void TTimer::Fire() {
   if (enabled_ && OnTimer) OnTimer();
 }

@@ -1,5 +1,5 @@
 #pragma once
-// A timer of a form: runs OnTimer every Interval milliseconds while enabled.
+// A timer of a form: while enabled, runs OnTimer every Interval milliseconds, fixed at its creation.
 #include <functional>
 
 class TForm;
@@ -13,8 +13,6 @@ public:
 
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
-  unsigned Interval() const { return interval_; }
-  void SetInterval(unsigned interval);
   std::function<void()> OnTimer;
 
   // Called by the form when the timer's time has come.
@@ -24,6 +22,6 @@ private:
   void Start();
   void Stop();
   TForm& owner_;
-  unsigned interval_;
+  const unsigned interval_;
   bool enabled_ = false;
 };

@@ -73,7 +73,6 @@ TForm1::TForm1(const TStartInfo& start) : TForm(kDesignCaption, kClientWidth, kC
   FormCreate(start);
 }
 
-// Every position of the window in one place.
 void TForm1::Layout() {
   // Source rows.
   Label1.SetBounds(12, 15, 120, 17);
@@ -130,7 +129,7 @@ void TForm1::FormCreate(const TStartInfo& start) {
 
   // The program's folder, from the program file this window starts for.
   ProgramFileName = start.ProgramPath;
-  ProgramDir = EnsureTrailingBackslash(ExtractFilePath(ProgramFileName));
+  InitProgramDir(ProgramFileName);
 
   SetCaption(std::wstring(kDesignCaption) + L"    " + ExtractBaseName(ProgramFileName));
 

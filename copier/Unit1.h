@@ -27,11 +27,14 @@ struct TStartInfo {
   static TStartInfo FromProcess();
 };
 
+// What closing the FTP connection does with an error: the copy run and each new connection
+// let it pass to their caller; the connection test, done with the server, ignores it.
+enum class TCloseErrors { Pass, Ignore };
+
 class TForm1 : public TForm {
 public:
   explicit TForm1(const TStartInfo& start);
 
-  // Controls in tab order.
   TLabel Label1{*this, L"Исходящая папка"};
   TEdit Edit1{*this};
   TButton SpeedButton2{*this, L"..."};
@@ -39,7 +42,7 @@ public:
   TEdit Edit2{*this};
   TButton SpeedButton3{*this, L"..."};
   TLabel Label17{*this, L"размер исходящих файлов"};
-  TLabel Label18{*this, L""};
+  TLabel Label18{*this, L""};  // the run's total size
   TButton Button5{*this, L"Сохранить параметры исходящих  файлов"};
   TGroupBox GroupBox1{*this, L"FTP"};
   TStaticText StaticText2{*this, L"IP Адрес FTP сервера"};
@@ -49,23 +52,23 @@ public:
   TLabel Label4{*this, L"Пароль"};
   TEdit Edit6{*this};
   TCheckBox CheckBox2{*this, L"Пассивный режим"};
-  TMemo Memo1{*this};
+  TMemo Memo1{*this};  // the log
   TButton Button1{*this, L"Проверка связи"};
   TLabel Label5{*this, L"Папка назначения"};
   TComboBox ComboBox1{*this};
   TButton Button3{*this, L"Сохранить параметры FTP сервера"};
-  TProgressBar ProgressBar1{*this};
-  TProgressBar ProgressBar2{*this};
+  TProgressBar ProgressBar1{*this};  // the current file
+  TProgressBar ProgressBar2{*this};  // the whole run
   TLabel Label6{*this, L"Средняя скорость"};
-  TLabel Label7{*this, L""};
+  TLabel Label7{*this, L""};  // the average speed
   TLabel Label8{*this, L"Прошло времени"};
-  TLabel Label9{*this, L""};
+  TLabel Label9{*this, L""};  // the elapsed time
   TLabel Label10{*this, L"Осталось времени"};
-  TLabel Label11{*this, L""};
+  TLabel Label11{*this, L""};  // the remaining time
   TButton Button4{*this, L"Свернуть в tray"};
   TButton Button6{*this, L"Опции копирования"};
   TButton Button2{*this, L"Старт копирования"};
-  TLabel Label3{*this, L""};
+  TLabel Label3{*this, L""};  // nothing writes to it
 
   TMainMenu MainMenu1;
   TMenuItem N1{L"Система"};
@@ -94,8 +97,6 @@ public:
   void Button3Click();
   void Button5Click();
   void Button6Click();
-  // "Редактор Папок назначения": the destination editor, reloaded from ".path".
-  void N6Click();
   // The copy run.
   void Button2Click();
   // The connection test "Проверка связи" and the server search.
@@ -117,10 +118,12 @@ public:
   void Button4Click();
   void JvTrayIcon1Click();
 
-  // The main menu's commands (all but the destination editor) and the source pickers.
+  // The main menu's commands and the source pickers.
   void N2Click();
   void N3Click();
   void N4Click();
+  // "Редактор Папок назначения": the destination editor, reloaded from ".path".
+  void N6Click();
   void N10Click();
   void N8Click();
   void N9Click();
@@ -136,6 +139,9 @@ public:
   // Aborts and quits an open connection, then connects to Address and logs in with the
   // settings' login; false when that fails. Errors of closing the old connection go out.
   bool FreshConnection(const std::wstring& address);
+  // Aborts, then quits, the connection IdFTP1 holds, if it holds one ("ABOR" and "QUIT", no
+  // reply awaited). Errors of either go out or are dropped, as the caller says.
+  void CloseFtpConnection(TCloseErrors errors);
   // Makes and enters Folder's levels one by one from the root, then returns to the root.
   // A refused folder change raises; a refused make is ignored.
   void ForceRemoteDirs(const std::wstring& folder);
@@ -161,8 +167,14 @@ private:
 };
 
 extern TForm1* Form1;
-// 0 while the connection test waits for the search window, 1 cancelled, 2 scan.
-extern int32_t SearchState;
+
+// What the search window tells the connection test that waits for it.
+enum class TSearchState : int32_t {
+  Waiting,    // the window is open
+  Cancelled,  // "Отмена", or the window closed in another way
+  Scan,       // "Поиск"
+};
+extern TSearchState SearchState;
 
 // The copy run's limit on the network, in milliseconds: a connect that takes longer, or a wait
 // in which no byte moves for that long, fails as a dropped connection does. Set on IdFTP1 at
@@ -207,8 +219,6 @@ extern int LastIconIndex;        // the tray picture last chosen
 
 // The time of day now, as a fraction of a day without a date.
 double TimeOfDay();
-// A time of day (fraction of a day) in the user's long time format, or in Format when given.
-std::wstring FormatTimeOfDay(double time, const wchar_t* format = nullptr);
 
 // What one tick of the display shows, worked out from the counters alone.
 struct TTickInput {
@@ -219,9 +229,9 @@ struct TTickInput {
   int LastIconIndex = 0;
 };
 struct TTickDisplay {
-  std::wstring ElapsedText;    // Label9
-  std::wstring SpeedText;      // Label7
-  std::wstring RemainingText;  // Label11
+  std::wstring ElapsedText;
+  std::wstring SpeedText;
+  std::wstring RemainingText;
   int64_t Secs = 0;            // whole seconds the speed divides by, at least 1
   int64_t Speed = 0;           // kB/Sec
   int64_t RemainingSecs = 0;

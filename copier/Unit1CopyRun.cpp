@@ -179,10 +179,7 @@ void TForm1::RunCopy(std::wstring& current) {
   }
   current.clear();
 
-  if (IdFTP1.Connected()) {
-    IdFTP1.Abort();
-    IdFTP1.Quit();
-  }
+  CloseFtpConnection(TCloseErrors::Pass);
   StopRun();
   if (SoundCardPresent()) PlaySoundW(L"MYWAVE1", GetModuleHandleW(nullptr), SND_RESOURCE | SND_SYNC);
   MessageBeep(0);

@@ -1,5 +1,5 @@
-// The main window's FTP routines for the copy run: connect and log in, make a remote folder
-// path level by level, store one file; and the two remote-path text helpers.
+// The main window's FTP routines for the copy run: connect and log in, close the connection,
+// make a remote folder path level by level, store one file; and the two remote-path text helpers.
 #include <exception>
 
 #include "Unit1.h"
@@ -38,12 +38,19 @@ bool TForm1::ConnectFtpHost(const std::wstring& address) {
   return connected;
 }
 
-bool TForm1::FreshConnection(const std::wstring& address) {
-  // Errors of closing the old connection go to the caller.
-  if (IdFTP1.Connected()) {
-    IdFTP1.Abort();
-    IdFTP1.Quit();
+void TForm1::CloseFtpConnection(TCloseErrors errors) {
+  try {
+    if (IdFTP1.Connected()) {
+      IdFTP1.Abort();
+      IdFTP1.Quit();
+    }
+  } catch (const std::exception&) {
+    if (errors == TCloseErrors::Pass) throw;
   }
+}
+
+bool TForm1::FreshConnection(const std::wstring& address) {
+  CloseFtpConnection(TCloseErrors::Pass);
   IdFTP1.Host = address;
   IdFTP1.Username = FtpConfig.LoginName;
   IdFTP1.Password = FtpPassword;

@@ -1,6 +1,7 @@
 // The main menu's commands and the "..." pickers beside the source fields.
 #include "Unit1.h"
 
+#include "Unit3.h"
 #include "Unit6.h"
 #include "application.h"
 #include "dialogs.h"
@@ -20,7 +21,7 @@ std::wstring OwnLinkName() { return ExtractBaseName(ProgramFileName) + L".lnk"; 
 void TForm1::N2Click() {
   const std::wstring tool = SiblingFile(L"WENDRIX.exe");
   if (!IsExistingFile(tool)) {
-    ShowMessage(L"Ошибка: Нет файла - " + tool + L" , возможно его удалил антивирус");
+    ShowMessage(MissingSiblingMessage(tool));
     return;
   }
   RunProgram(tool, L"\"" + ProgramFileName + L"\"", L"", 0);
@@ -30,6 +31,12 @@ void TForm1::N2Click() {
 void TForm1::N3Click() { CreateShortcut(GetSendToFolder() + OwnLinkName(), L"", ProgramFileName); }
 
 void TForm1::N4Click() { CreateDesktopShortcut(OwnLinkName(), L"", ProgramFileName); }
+
+void TForm1::N6Click() {
+  // A ".path" that cannot be read raises here, and the editor is not shown.
+  FillPathEditor();
+  Form3->Show();
+}
 
 // The Send-To editor is started unchecked; the shell's refusal is not reported.
 void TForm1::N10Click() { RunProgram(SiblingFile(L"Quillarn.exe"), L"", L"", 0); }

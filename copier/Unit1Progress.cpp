@@ -32,7 +32,8 @@ int64_t DayMilliseconds(double time) {
   return ((ms % kMsPerDay) + kMsPerDay) % kMsPerDay;
 }
 
-std::wstring FormatDayMilliseconds(int64_t ms, const wchar_t* format) {
+// In the user's long time format.
+std::wstring FormatDayMilliseconds(int64_t ms) {
   SYSTEMTIME t{};
   t.wYear = 2000;
   t.wMonth = 1;
@@ -42,7 +43,7 @@ std::wstring FormatDayMilliseconds(int64_t ms, const wchar_t* format) {
   t.wSecond = static_cast<WORD>(ms / 1000 % 60);
   t.wMilliseconds = static_cast<WORD>(ms % 1000);
   wchar_t text[64] = L"";
-  GetTimeFormatEx(LOCALE_NAME_USER_DEFAULT, 0, &t, format, text, 64);
+  GetTimeFormatEx(LOCALE_NAME_USER_DEFAULT, 0, &t, nullptr, text, 64);
   return text;
 }
 
@@ -71,17 +72,13 @@ double TimeOfDay() {
   return static_cast<double>(ms) / kMsPerDay;
 }
 
-std::wstring FormatTimeOfDay(double time, const wchar_t* format) {
-  return FormatDayMilliseconds(DayMilliseconds(time), format);
-}
-
 TTickDisplay ComputeTick(const TTickInput& in) {
   TTickDisplay out;
   // Start and now are times of day without a date: a run that passed midnight has a
   // negative difference, which is the same time one day later.
   double elapsed = in.Elapsed < 0 ? in.Elapsed + 1.0 : in.Elapsed;
   int64_t ms = DayMilliseconds(elapsed);
-  out.ElapsedText = FormatDayMilliseconds(ms, nullptr);
+  out.ElapsedText = FormatDayMilliseconds(ms);
 
   out.Secs = ms / 1000;
   if (out.Secs == 0) out.Secs = 1;

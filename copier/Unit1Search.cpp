@@ -8,8 +8,6 @@
 // the run finds the component unconnected and connects again before the next one.
 #include <windows.h>
 
-#include <exception>
-
 #include "Unit1.h"
 #include "Unit7.h"
 #include "application.h"
@@ -18,26 +16,13 @@
 #include "myinet.h"
 #include "mystr.h"
 
-int32_t SearchState = 0;
+TSearchState SearchState = TSearchState::Waiting;
 
 namespace {
-
-// After the test: errors of closing are of no interest to anyone.
-void CloseTestConnection(TFtpClient& ftp) {
-  try {
-    if (ftp.Connected()) {
-      ftp.Abort();
-      ftp.Quit();
-    }
-  } catch (const std::exception&) {
-  }
-}
-
 // The first three fields of the address as typed, each followed by ".".
 std::wstring AddressPrefix(const std::wstring& address) {
   return GetField(1, address, L'.') + L"." + GetField(2, address, L'.') + L"." + GetField(3, address, L'.') + L".";
 }
-
 }  // namespace
 
 bool TForm1::ProbeFtpAddress(const std::wstring& address) {
@@ -64,14 +49,14 @@ void TForm1::Button1Click() {
   Memo1.Lines().Add(L"Проверка связи с " + address);
   if (ProbeFtpAddress(address)) {
     ShowMessage(L"Связь есть");
-    CloseTestConnection(IdFTP1);
+    CloseFtpConnection(TCloseErrors::Ignore);
     return;
   }
   if (ShowMessageBox(Handle(), L"Связи c " + address + L" нет , запустить сканер?", L"Вопрос",
                      MB_OKCANCEL | MB_ICONWARNING | MB_DEFBUTTON1) != IDOK)
     return;
 
-  SearchState = 0;
+  SearchState = TSearchState::Waiting;
   std::wstring first, last;
   if (ReadPipeLineFile(SettingsFilePath(L".inisearch"), first, last)) {
     Form7->Edit1.SetText(first);
@@ -84,11 +69,11 @@ void TForm1::Button1Click() {
   SearchPrefix = prefix;
   Form7->Show();
   // The search window is not modal: the rest of the program goes on meanwhile.
-  while (SearchState == 0) {
+  while (SearchState == TSearchState::Waiting) {
     Sleep(10);
     Application.ProcessMessages();
   }
-  if (SearchState == 1) return;
+  if (SearchState == TSearchState::Cancelled) return;
 
   // As the user left them; a text that is not a number ends the command here.
   const int32_t from = StrToInt(Form7->Edit1.Text());
@@ -103,11 +88,11 @@ void TForm1::Button1Click() {
       FtpConfig.ServerAddress = candidate.substr(0, 255);
       Edit4.SetText(candidate);
       SaveFtpSettings(FtpConfigPath);
-      CloseTestConnection(IdFTP1);
+      CloseFtpConnection(TCloseErrors::Ignore);
       return;
     }
     // Declined: this connection stays until the next attempt closes it.
   }
   ShowMessage(L"Не удалось найти сервер");
-  CloseTestConnection(IdFTP1);
+  CloseFtpConnection(TCloseErrors::Ignore);
 }

@@ -23,12 +23,10 @@ TForm2::TForm2() : TForm(L"Опции копирования", kOuterWidth, kOut
   CheckBox1.OnClick = [this] { CheckBox1Click(); };
   Button1.OnClick = [this] { Button1Click(); };
   Button3.OnClick = [this] { Button3Click(); };
-  // No OnClose: the close box only hides the window.
 
   FormCreate();
 }
 
-// Every position of the window in one place.
 void TForm2::Layout() {
   // The boxes reach to the window's right margin: the longest caption needs nearly all of it.
   RECT client;

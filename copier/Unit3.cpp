@@ -26,10 +26,8 @@ TForm3::TForm3() : TForm(L"Редактор путей", 794, 312) {
   N1.OnClick = [this] { N1Click(); };
   N2.OnClick = [this] { N2Click(); };
   N3.OnClick = [this] { N3Click(); };
-  // No OnClose: the close box only hides the window.
 }
 
-// Every position of the window in one place.
 void TForm3::Layout() {
   ListBox1.SetBounds(24, 16, 737, 201);
   Button1.SetBounds(32, 256, 75, 25);

@@ -10,7 +10,6 @@ class TForm3 : public TForm {
 public:
   TForm3();
 
-  // Controls in tab order.
   TListBox ListBox1{*this};
   TButton Button1{*this, L"Добавить"};
   TButton Button2{*this, L"Удалить"};

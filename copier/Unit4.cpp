@@ -9,11 +9,9 @@ TForm4* Form4 = nullptr;
 TForm4::TForm4() : TForm(L"Добавить ", 526, 82) {
   Layout();
   Button1.OnClick = [this] { Button1Click(); };
-  // No OnClose: the close box only hides the window.
   FormCreate();
 }
 
-// Every position of the window in one place.
 void TForm4::Layout() {
   Edit1.SetBounds(32, 24, 345, 21);
   Button1.SetBounds(400, 24, 75, 25);

@@ -8,11 +8,9 @@ TForm5* Form5 = nullptr;
 TForm5::TForm5() : TForm(L"Изменить", 678, 60) {
   Layout();
   Button1.OnClick = [this] { Button1Click(); };
-  // No OnClose: the close box only hides the window.
   FormCreate();
 }
 
-// Every position of the window in one place.
 void TForm5::Layout() {
   Edit1.SetBounds(32, 16, 537, 21);
   Button1.SetBounds(584, 16, 75, 25);

@@ -13,7 +13,6 @@ TForm6::TForm6() : TForm(L"О программе", 733, 524) {
   RunGuarded([this] { Image1.SetBitmap(LoadJpegResource(GetModuleHandleW(nullptr), L"ABOUT")); });
 }
 
-// Every position of the window in one place.
 void TForm6::Layout() {
   Image1.SetBounds(8, 8, 721, 449);
   Label1.SetBounds(8, 466, 717, 40);

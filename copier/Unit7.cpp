@@ -27,7 +27,6 @@ TForm7::TForm7() : TForm(L"Поиск FTP сервера", kClientWidth, kClient
   FormCreate();
 }
 
-// Every position of the window in one place.
 void TForm7::Layout() {
   StaticText5.SetBounds(96, 24, 70, 17);
   Edit1.SetBounds(170, 21, 56, 23);
@@ -54,11 +53,11 @@ void TForm7::Edit2Change() { StaticText4.SetText(SearchPrefix + Edit2.Text()); }
 void TForm7::Button1Click() {
   // Saved as typed; a range that cannot be converted is found by the scan.
   if (!WritePipeLineFile(SettingsFilePath(L".inisearch"), Edit1.Text(), Edit2.Text())) ShowMessage(L"Ошибка 70");
-  SearchState = 2;
+  SearchState = TSearchState::Scan;
   Hide();
 }
 
 void TForm7::Button2Click() {
-  SearchState = 1;
+  SearchState = TSearchState::Cancelled;
   Hide();
 }

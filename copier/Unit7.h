@@ -12,15 +12,14 @@ class TForm7 : public TForm {
 public:
   TForm7();
 
-  // Controls in tab order: Edit1, Edit2, Button1, Button2.
   TStaticText StaticText5{*this, L"Поиск от "};
   TEdit Edit1{*this};
   TStaticText StaticText6{*this, L"Поиск до"};
   TEdit Edit2{*this};
   TStaticText StaticText1{*this, L"Поиск FTP сервера будет  от "};
-  TStaticText StaticText2{*this, L""};
+  TStaticText StaticText2{*this, L""};  // the range's first address
   TStaticText StaticText3{*this, L"До"};
-  TStaticText StaticText4{*this, L""};
+  TStaticText StaticText4{*this, L""};  // the range's last address
   TButton Button1{*this, L"Поиск"};
   TButton Button2{*this, L"Отмена"};
 

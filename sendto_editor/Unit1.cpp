@@ -50,7 +50,6 @@ TForm1::TForm1() : TForm(L"Редактор SendTo", kClientWidth, kClientHeight
   FormCreate();
 }
 
-// Every position of the window in one place.
 void TForm1::Layout() {
   StaticText7.SetBounds(16, 12, 511, 24);
   StaticText8.SetBounds(16, 40, 511, 17);

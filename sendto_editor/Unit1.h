@@ -15,17 +15,17 @@ public:
   // Sets Form1 to this window before its creation fills the list.
   TForm1();
 
-  // Controls, top to bottom; the list is the one that takes the focus.
+  // The list is the one control that takes the focus.
   TStaticText StaticText7{*this, L"Редактор контекстного меню файла (пункт \"Отправить\")"};
   TStaticText StaticText8{*this, L"(В проводнике встать на файл и нажать правую кнопку  мыши)"};
   TStaticText StaticText6{*this, L"Действуйте правой кнопкой мыши"};
   TListBox ListBox1{*this};
   TStaticText StaticText1{*this, L"Запускающий файл"};
-  TStaticText StaticText3{*this, L"StaticText3"};
+  TStaticText StaticText3{*this, L"StaticText3"};  // the selected entry's target
   TStaticText StaticText2{*this, L"Параметры запуска"};
-  TStaticText StaticText4{*this, L"StaticText4"};
+  TStaticText StaticText4{*this, L"StaticText4"};  // its parameters
   TStaticText StaticText5{*this, L"Иконка"};
-  TImage Image4{*this};
+  TImage Image4{*this};  // the target's icon
 
   TPopupMenu PopupMenu1{*this};
   TMenuItem MenuItem1{L"Удалить"};

@@ -78,7 +78,6 @@ TForm3::TForm3() : TForm(L"Изменение или создание пункт
   FormCreate();
 }
 
-// Every position of the window in one place.
 void TForm3::Layout() {
   Label1.SetBounds(16, 20, 150, 17);
   Edit1.SetBounds(170, 16, 405, 23);

@@ -12,7 +12,6 @@ class TForm3 : public TForm {
 public:
   TForm3();
 
-  // Controls in tab order; the "..." button is not a tab stop.
   TLabel Label1{*this, L"Название пункта меню"};
   TEdit Edit1{*this};
   TLabel Label2{*this, L"Файл запуска"};
@@ -27,7 +26,7 @@ public:
   void FormCreate();
   // Picks the target with the open-file dialog.
   void SpeedButton1Click();
-  // Writes the entry: Edit1 the name, Edit2 the target, Edit3 the parameters.
+  // Writes the entry's shortcut file from the three fields.
   void Button1Click();
   // Hides the editor; nothing is written.
   void Button2Click();

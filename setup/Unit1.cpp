@@ -24,11 +24,15 @@ void AskExitQuestion() {
   if (ConfirmDialog(L"Выйти из программы?")) Application.Terminate();
 }
 
+void SetPageHeading(TLabel& title, TStaticText& step) {
+  SetFontSize(title, 14, false);
+  SetFontSize(step, 14, true);
+  step.SetFontColor(RGB(255, 0, 0));
+}
+
 TForm1::TForm1(const std::wstring& programPath) : TForm(L"Инсталляция программы", kClientWidth, kClientHeight) {
   SetBorderIcons(*this, true, true, true);
-  SetFontSize(Label1, 14, false);
-  SetFontSize(StaticText2, 14, true);
-  StaticText2.SetFontColor(RGB(255, 0, 0));
+  SetPageHeading(Label1, StaticText2);
   SetFolderPicture(SpeedButton1);
   Layout();
 
@@ -41,7 +45,6 @@ TForm1::TForm1(const std::wstring& programPath) : TForm(L"Инсталляция
   RunGuarded([&] { FormCreate(programPath); });
 }
 
-// Every position of the page in one place.
 void TForm1::Layout() {
   Label1.SetBounds(16, 12, 420, 28);
   StaticText2.SetBounds(460, 12, 84, 28);
@@ -81,7 +84,7 @@ void TForm1::FormCreate(const std::wstring& programPath) {
   if (SelfCheck(programPath)) return;
 
   ProgramPath = programPath;
-  ProgramDir = EnsureTrailingBackslash(ExtractFilePath(programPath));
+  InitProgramDir(programPath);
 
   Edit1.SetText(GetProgramFilesFolder() + L"Tarquen Soft\\Vorlant");
   Edit2.SetText(L"Vorlant");

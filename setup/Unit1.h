@@ -1,6 +1,6 @@
 #pragma once
 // Setup's first page: install folder and program name; start-up, the installation record and
-// the install step. Also the exit question that every page asks.
+// the install step. Also the exit question that every page asks, and the pages' heading.
 #include <string>
 
 #include "buttons.h"
@@ -16,7 +16,6 @@ public:
   // ProgramPath: setup's own program file; its folder holds the distribution's "Files".
   explicit TForm1(const std::wstring& programPath);
 
-  // Controls in tab order.
   TLabel Label1{*this, L"Инсталляция программы Vorlant"};
   TStaticText StaticText2{*this, L"Шаг 1"};
   TStaticText StaticText1{*this, L"Папка установки программы"};
@@ -59,3 +58,5 @@ extern TForm1* Form1;
 
 // "Выйти из программы?": OK ends the program, Cancel leaves everything as it was.
 void AskExitQuestion();
+// The heading of every page: its title, and beside it the step number, large and red.
+void SetPageHeading(TLabel& title, TStaticText& step);

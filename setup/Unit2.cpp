@@ -15,15 +15,19 @@ constexpr int kClientWidth = 520;
 constexpr int kClientHeight = 250;
 }  // namespace
 
-void ShowMissingSibling(const std::wstring& path) {
-  ShowMessage(L"Ошибка: Нет файла - " + path + L" , возможно его удалил антивирус");
+bool StartElevationTool(const std::wstring& program) {
+  const std::wstring tool = ProgramDir + L"Files\\WENDRIX.exe";
+  if (!IsExistingFile(tool)) {
+    ShowMessage(MissingSiblingMessage(tool));
+    return false;
+  }
+  RunProgram(tool, L"\"" + program + L"\" nomessage", L"", 0);
+  return true;
 }
 
 TForm2::TForm2() : TForm(L"уУстановки программы", kClientWidth, kClientHeight) {
   SetBorderIcons(*this, false, false, false);
-  SetFontSize(Label1, 14, false);
-  SetFontSize(StaticText2, 14, true);
-  StaticText2.SetFontColor(RGB(255, 0, 0));
+  SetPageHeading(Label1, StaticText2);
   CheckBox1.SetChecked(true);
   CheckBox2.SetChecked(true);
   CheckBox3.SetChecked(false);
@@ -37,7 +41,6 @@ TForm2::TForm2() : TForm(L"уУстановки программы", kClientWidt
   OnClose = [] { AskExitQuestion(); };
 }
 
-// Every position of the page in one place.
 void TForm2::Layout() {
   Label1.SetBounds(16, 12, 400, 28);
   StaticText2.SetBounds(420, 12, 84, 28);
@@ -53,14 +56,7 @@ void TForm2::Button1Click() {
   const std::wstring installDir = Form1->InstallDir();
   const std::wstring name = Form1->InstallName();
   const std::wstring copier = installDir + name + L".exe";
-  if (CheckBox1.Checked()) {
-    const std::wstring tool = ProgramDir + L"Files\\WENDRIX.exe";
-    if (!IsExistingFile(tool)) {
-      ShowMissingSibling(tool);
-      return;
-    }
-    RunProgram(tool, L"\"" + copier + L"\" nomessage", L"", 0);
-  }
+  if (CheckBox1.Checked() && !StartElevationTool(copier)) return;
   if (CheckBox2.Checked()) CreateShortcut(GetSendToFolder() + name + L".lnk", L"", copier);
   if (CheckBox3.Checked()) CreateShortcut(GetDesktopFolder() + L"Отправить " + name + L".lnk", L"", copier);
   Hide();
@@ -74,5 +70,5 @@ void TForm2::Button3Click() {
   if (IsExistingFile(editor))
     RunProgram(editor, L"", L"", 0);
   else
-    ShowMissingSibling(editor);
+    ShowMessage(MissingSiblingMessage(editor));
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Setup's second page: the installed copier's administrator rights, its Send-To entry and
 // desktop shortcut, and the Send-To editor.
+#include <string>
+
 #include "buttons.h"
 #include "form.h"
 #include "labels.h"
@@ -9,7 +11,6 @@ class TForm2 : public TForm {
 public:
   TForm2();
 
-  // Controls in tab order.
   TLabel Label1{*this, L"Настройка программы Vorlant"};
   TStaticText StaticText2{*this, L"Шаг 2"};
   TCheckBox CheckBox1{*this, L"Запускать эту программу от имени Администратора"};
@@ -31,5 +32,7 @@ private:
 
 extern TForm2* Form2;
 
-// "Ошибка: Нет файла - " and the path of the missing sibling program, with the antivirus hint.
-void ShowMissingSibling(const std::wstring& path);
+// Has the elevation tool of setup's own distribution mark Program (a full path), with the short
+// success line, and does not wait for it. False, after the missing-file message, when the tool
+// is not there.
+bool StartElevationTool(const std::wstring& program);

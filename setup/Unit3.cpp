@@ -19,9 +19,7 @@ constexpr int kClientHeight = 440;
 
 TForm3::TForm3() : TForm(L"FTP сервер", kClientWidth, kClientHeight) {
   SetBorderIcons(*this, false, true, false);
-  SetFontSize(Label1, 14, false);
-  SetFontSize(StaticText2, 14, true);
-  StaticText2.SetFontColor(RGB(255, 0, 0));
+  SetPageHeading(Label1, StaticText2);
   CheckBox1.SetChecked(true);
   CheckBox2.SetChecked(true);
   Layout();
@@ -35,7 +33,6 @@ TForm3::TForm3() : TForm(L"FTP сервер", kClientWidth, kClientHeight) {
   FormCreate();
 }
 
-// Every position of the page in one place.
 void TForm3::Layout() {
   Label1.SetBounds(16, 12, 400, 28);
   StaticText2.SetBounds(500, 12, 84, 28);
@@ -69,14 +66,7 @@ void TForm3::Button2Click() { RunProgram(Form1->InstallDir() + L"Files\\Nuvalox.
 void TForm3::Button1Click() {
   const std::wstring installDir = Form1->InstallDir();
   const std::wstring server = installDir + L"Files\\Nuvalox.exe";
-  if (CheckBox1.Checked()) {
-    const std::wstring tool = ProgramDir + L"Files\\WENDRIX.exe";
-    if (!IsExistingFile(tool)) {
-      ShowMissingSibling(tool);
-      return;
-    }
-    RunProgram(tool, L"\"" + server + L"\" nomessage", L"", 0);
-  }
+  if (CheckBox1.Checked() && !StartElevationTool(server)) return;
   if (CheckBox2.Checked()) CreateShortcut(GetDesktopFolder() + L"FTP server.lnk", L"", server);
 
   const std::wstring name = Form1->InstallName();

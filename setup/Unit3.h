@@ -10,14 +10,13 @@ class TForm3 : public TForm {
 public:
   TForm3();
 
-  // Controls in tab order.
   TLabel Label1{*this, L"Настройка FTP сервера"};
   TStaticText StaticText2{*this, L"Шаг 3"};
   TCheckBox CheckBox1{*this, L"Дать администраторские права FTP серверу "};
   TCheckBox CheckBox2{*this, L"Отправить ярлык на рабочий стол"};
   TButton Button2{*this, L"Запуск FTP сервера"};
   TLabel Label2{*this, L"Настройка FTP сервера"};
-  TMemo Memo1{*this};
+  TMemo Memo1{*this};  // the FTP server's read-me
   TButton Button3{*this, L"Отмена"};
   TButton Button1{*this, L"Далее "};
 

@@ -61,19 +61,8 @@ std::wstring RemoveQuotes(const std::wstring& text) {
   return out;
 }
 
-void InitProgramDir() {
-  // The module's own path, not the first word of the command line.
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (n < path.size()) {
-      path.resize(n);
-      break;
-    }
-    path.resize(path.size() * 2);
-  }
-  size_t slash = path.rfind(L'\\');
-  ProgramDir = EnsureTrailingBackslash(slash == std::wstring::npos ? std::wstring() : path.substr(0, slash));
+void InitProgramDir(const std::wstring& programPath) {
+  ProgramDir = EnsureTrailingBackslash(ExtractFilePath(programPath));
 }
 
 std::wstring FullPathName(const std::wstring& path) {
@@ -185,8 +174,6 @@ void ForceDeleteFile(const std::wstring& fileName) {
 
 // ---- Program start, folder dialog and sound device ----
 
-std::wstring BrowseStartFolder;
-
 bool RunProgram(const std::wstring& fileName, const std::wstring& params, const std::wstring& dir, int showCmd) {
   if (showCmd == 0) showCmd = SW_SHOWNORMAL;
   std::wstring workDir = dir.empty() ? ExtractFilePath(fileName) : dir;
@@ -198,6 +185,16 @@ bool RunProgram(const std::wstring& fileName, const std::wstring& params, const 
   return reinterpret_cast<UINT_PTR>(result) > 32;
 }
 
+std::wstring MissingSiblingMessage(const std::wstring& path) {
+  return L"Ошибка: Нет файла - " + path + L" , возможно его удалил антивирус";
+}
+
+namespace {
+// The folder that the open folder dialog shows selected; non-empty only while BrowseForFolder
+// has a dialog open with a start folder.
+std::wstring BrowseStartFolder;
+
+// The folder dialog's callback: selects BrowseStartFolder once the dialog exists; always 0.
 int CALLBACK BrowseFolderCallback(HWND wnd, UINT msg, LPARAM, LPARAM) {
   if (msg == BFFM_INITIALIZED)
     SendMessageW(wnd, BFFM_SETSELECTIONW, TRUE,
@@ -205,7 +202,6 @@ int CALLBACK BrowseFolderCallback(HWND wnd, UINT msg, LPARAM, LPARAM) {
   return 0;
 }
 
-namespace {
 // The shell's allocator and one block of it, both given back however the dialog ends.
 struct ShellBlock {
   IMalloc* malloc = nullptr;

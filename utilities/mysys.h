@@ -8,7 +8,8 @@
 
 class TStringList;
 
-// The running program's folder with exactly one trailing backslash; set by InitProgramDir.
+// The running program's folder with exactly one trailing backslash; the copier and setup set it
+// with InitProgramDir as their main window is created.
 extern std::wstring ProgramDir;
 
 std::wstring RemoveTrailingBackslashes(const std::wstring& path);
@@ -16,7 +17,8 @@ std::wstring EnsureTrailingBackslash(const std::wstring& path);
 std::wstring ExtractBaseName(const std::wstring& fileName);
 std::wstring PathWithoutExt(const std::wstring& fileName);
 std::wstring RemoveQuotes(const std::wstring& text);
-void InitProgramDir();
+// Sets ProgramDir to the folder of ProgramPath, the running program file's full path.
+void InitProgramDir(const std::wstring& programPath);
 
 // The folder part of a path: up to and including its last "\" or ":" (empty when it has neither).
 std::wstring ExtractFilePath(const std::wstring& fileName);
@@ -41,20 +43,17 @@ void ForceDeleteFile(const std::wstring& fileName);
 
 // ---- Program start, folder dialog and sound device ----
 
-// The folder that the open folder dialog shows selected; non-empty only while BrowseForFolder
-// has a dialog open with a start folder.
-extern std::wstring BrowseStartFolder;
-
 // Hands FileName to the shell's "open" verb with Params unchanged. An empty Dir means
 // FileName's own folder, ShowCmd 0 a normal window. True when the shell accepted it; never waits.
 bool RunProgram(const std::wstring& fileName, const std::wstring& params, const std::wstring& dir, int showCmd);
+// What the copier and setup show when a program they start from their "Files" folder is not
+// there: "Ошибка: Нет файла - ", Path, and the hint that an antivirus may have removed it.
+std::wstring MissingSiblingMessage(const std::wstring& path);
 
 // The shell's folder dialog owned by Owner, opening with Folder selected, every window of the
 // thread disabled while it is open. True and Folder := the chosen path when the user chose
 // one; False with Folder unchanged otherwise. COM must be initialised on the calling thread.
 bool BrowseForFolder(HWND owner, std::wstring& folder);
-// The folder dialog's callback: selects BrowseStartFolder once the dialog exists; always 0.
-int CALLBACK BrowseFolderCallback(HWND wnd, UINT msg, LPARAM lParam, LPARAM data);
 
 // True when the platform reports at least one wave-output device.
 bool SoundCardPresent();

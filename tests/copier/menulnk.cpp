@@ -1,6 +1,7 @@
 // Writes a copier's Send-To link through the copier's own menu, so that a reader outside
 // Windows can check the file:
 //   menulnk <Send-To folder> <the copier's program path>
+// The link is <Send-To folder>\<the program's base name>.lnk.
 #include <windows.h>
 
 #include "Unit1.h"

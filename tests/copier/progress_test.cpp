@@ -86,11 +86,6 @@ TEST(ProgressTick, Arithmetic) {
   }
 }
 
-TEST(ProgressTick, ElapsedInAFormatOfUnpaddedHours) {
-  EXPECT_EQ(FormatTimeOfDay(10 * kSecond, L"H:mm:ss"), L"0:00:10");
-  EXPECT_EQ(FormatTimeOfDay(3725 * kSecond, L"H:mm:ss"), L"1:02:05");
-}
-
 class ProgressTest : public CopierTest {
 protected:
   void SetUp() override {

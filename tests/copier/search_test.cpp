@@ -87,9 +87,9 @@ private:
     if (Form7->Visible()) {
       ++self->shown;
       self->action_(*Form7);
-    } else if (GetTickCount64() - self->start_ > 30000 && SearchState == 0) {
+    } else if (GetTickCount64() - self->start_ > 30000 && SearchState == TSearchState::Waiting) {
       self->timedOut = true;
-      SearchState = 1;
+      SearchState = TSearchState::Cancelled;
     }
   }
 
@@ -254,7 +254,7 @@ TEST_F(SearchTest, ScanFindsTheServerAndAnAcceptedHitIsSaved) {
   EXPECT_EQ(ReadFileBytes(Setting(L".inisearch")), WideToUtf8(Num(-2) + L"|" + Num(2) + L"\r\n"));
   EXPECT_FALSE(form->IdFTP1.Connected());
   EXPECT_FALSE(form7->Visible());
-  EXPECT_EQ(SearchState, 2);
+  EXPECT_EQ(SearchState, TSearchState::Scan);
 }
 
 // Every hit declined: the scan goes on to the end; the last hit's connection is closed only

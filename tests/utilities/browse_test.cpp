@@ -43,7 +43,6 @@ struct Seen {
   bool dialog = false;
   bool ownerEnabled = true;
   bool otherEnabled = true;
-  std::wstring startFolderSetDuringDialog;
   std::wstring selected;
   bool okEnabled = false;
 };
@@ -81,7 +80,6 @@ protected:
       seen.dialog = true;
       seen.ownerEnabled = IsWindowEnabled(owner);
       seen.otherEnabled = IsWindowEnabled(other);
-      seen.startFolderSetDuringDialog = BrowseStartFolder;
       bool ready = expectSelected.empty();
       for (int i = 0; i < 400 && !ready; ++i) {
         seen.selected = SelectedFolderName(dialog);
@@ -101,7 +99,6 @@ protected:
     EXPECT_TRUE(IsWindowEnabled(other));
     EXPECT_FALSE(IsWindowEnabled(disabledBefore));
     EXPECT_TRUE(IsWindowEnabled(hidden));
-    EXPECT_TRUE(BrowseStartFolder.empty());
   }
 
   TempDir temp;
@@ -116,7 +113,6 @@ TEST_F(BrowseForFolderTest, CancelLeavesFolderAndDisablesEveryWindowMeanwhile) {
   ASSERT_TRUE(seen.dialog);
   EXPECT_FALSE(seen.ownerEnabled);
   EXPECT_FALSE(seen.otherEnabled);
-  EXPECT_EQ(seen.startFolderSetDuringDialog, start);
   EXPECT_EQ(seen.selected, L"Начальная папка");
   EXPECT_EQ(folder, start);
   ExpectWindowsAsBefore();

@@ -1,5 +1,6 @@
 // Writes one shortcut with CreateShortcut, so that a reader outside Windows can check the file:
-//   mklnk <link file> <arguments> <target>
+//   mklnk <folder> <target> <arguments>
+// The shortcut is <folder>\<target's base name>.lnk.
 #include <windows.h>
 #include <objbase.h>
 
@@ -13,9 +14,10 @@ int wmain(int argc, wchar_t** argv) {
   std::puts("mklnk: writing the shortcut");
   std::fflush(stdout);
   if (argc != 4) return 2;
+  const std::wstring link = EnsureTrailingBackslash(argv[1]) + ExtractBaseName(argv[2]) + L".lnk";
   ShellFolderLock lock;
   CoInitialize(nullptr);
-  CreateShortcut(argv[1], argv[2], argv[3]);
+  CreateShortcut(link, argv[3], argv[2]);
   CoUninitialize();
-  return GetFileAttributesW(argv[1]) == INVALID_FILE_ATTRIBUTES ? 1 : 0;
+  return GetFileAttributesW(link.c_str()) == INVALID_FILE_ATTRIBUTES ? 1 : 0;
 }

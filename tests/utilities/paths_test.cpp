@@ -121,16 +121,31 @@ TEST(IsFullPath, TakesADriveLetterWithItsRootOrAShareAndNothingElse) {
   for (const auto& c : cases) EXPECT_EQ(IsFullPath(c.path), c.full) << c.path;
 }
 
-TEST(ProgramDirectory, IsTheModuleFolderWithOneBackslash) {
-  InitProgramDir();
+TEST(ProgramDirectory, IsTheFolderOfTheProgramFileWithOneBackslash) {
+  const struct {
+    const wchar_t* programPath;
+    const wchar_t* dir;
+  } cases[] = {
+      {L"D:\\dist\\setup.exe", L"D:\\dist\\"},
+      {L"C:\\Vorlant.exe", L"C:\\"},
+      {L"C:\\Program Files\\Tarquen Soft\\Vorlant\\На ноутбук.exe", L"C:\\Program Files\\Tarquen Soft\\Vorlant\\"},
+      {L"\\\\server\\share\\Vorlant.exe", L"\\\\server\\share\\"},
+      {L"D:\\dist\\\\setup.exe", L"D:\\dist\\"},
+  };
+  for (const auto& c : cases) {
+    InitProgramDir(c.programPath);
+    EXPECT_EQ(ProgramDir, c.dir) << c.programPath;
+    InitProgramDir(c.programPath);
+    EXPECT_EQ(ProgramDir, c.dir) << c.programPath << " again";
+  }
+}
+
+TEST(ProgramDirectory, OfTheRunningProgramIsItsModulesFolder) {
   wchar_t path[MAX_PATH];
   GetModuleFileNameW(nullptr, path, MAX_PATH);
-  std::wstring module = path;
+  const std::wstring module = path;
+  InitProgramDir(module);
   EXPECT_EQ(ProgramDir, module.substr(0, module.rfind(L'\\') + 1));
-  EXPECT_EQ(ProgramDir.back(), L'\\');
   EXPECT_NE(ProgramDir[ProgramDir.size() - 2], L'\\');
-  std::wstring first = ProgramDir;
-  InitProgramDir();
-  EXPECT_EQ(ProgramDir, first);
 }
 }  // namespace

@@ -22,10 +22,11 @@ struct Record {
 class RunProgramTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    InitProgramDir();
+    wchar_t self[MAX_PATH];
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
     programFolder = temp.Folder(L"Программы и файлы");
     program = programFolder + L"\\recorder.exe";
-    std::filesystem::copy_file(ProgramDir + L"recorder.exe", program);
+    std::filesystem::copy_file(ExtractFilePath(self) + L"recorder.exe", program);
     out = temp.Path() + L"\\record.txt";
     SetEnvironmentVariableW(L"TARQUEN_RECORDER_OUT", out.c_str());
     SetCurrentDirectoryW(temp.Path().c_str());
