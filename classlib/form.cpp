@@ -3,8 +3,8 @@
 #include <commctrl.h>
 #include <windowsx.h>
 
-#include "application.h"
 #include "control.h"
+#include "guard.h"
 #include "menus.h"
 #include "timer.h"
 
@@ -104,7 +104,7 @@ LRESULT CALLBACK TForm::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
   LRESULT result = 0;
   bool handled = false;
   if (form) RunGuarded([&] { handled = form->HandleMessage(msg, wParam, lParam, result); });
-  if (form && msg == WM_DESTROY && form == Application.MainForm()) PostQuitMessage(0);
+  if (form && msg == WM_DESTROY && form->mainForm_) PostQuitMessage(0);
   return handled ? result : DefWindowProcW(hwnd, msg, wParam, lParam);
 }
 

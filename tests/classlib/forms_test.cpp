@@ -11,6 +11,7 @@
 #include "labels.h"
 #include "lists.h"
 #include "menus.h"
+#include "program.h"
 #include "progressbar.h"
 #include <commctrl.h>
 #include "scripted_dialogs.h"
