@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include "codepage.h"
 #include "dialogs.h"
 #include "exceptions.h"
 #include "program.h"
@@ -18,12 +17,10 @@ void RunGuarded(const std::function<void()>& body) {
 }
 
 void ShowException(const std::exception& e) {
-  const auto* own = dynamic_cast<const Exception*>(&e);
-  std::wstring text = own ? own->Message() : Utf8ToWide(e.what());
   DialogRequest r;
   r.kind = DialogRequest::Error;
   r.owner = GetActiveWindow();
-  r.text = text;
+  r.text = ExceptionText(e);
   r.caption = ApplicationTitle();
   r.flags = MB_OK | MB_ICONERROR;
   RunDialog(r);

@@ -8,7 +8,6 @@
 #include "Unit1.h"
 #include "Unit2.h"
 #include "application.h"
-#include "codepage.h"
 #include "dialogs.h"
 #include "exceptions.h"
 #include "files.h"
@@ -75,8 +74,7 @@ void TForm1::Button2Click() {
     RunCopy(current);
   } catch (const std::exception& e) {
     StopRun();
-    const auto* own = dynamic_cast<const Exception*>(&e);
-    AddLogLine(L": ошибка копирования " + current + L" : " + (own ? own->Message() : Utf8ToWide(e.what())));
+    AddLogLine(L": ошибка копирования " + current + L" : " + ExceptionText(e));
     throw;
   }
 }
