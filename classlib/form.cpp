@@ -1,6 +1,5 @@
 #include "form.h"
 
-#include <commctrl.h>
 #include <windowsx.h>
 
 #include "control.h"
@@ -18,8 +17,6 @@ void RegisterFormClass(WNDPROC proc) {
   static bool done = false;
   if (done) return;
   done = true;
-  INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS | ICC_WIN95_CLASSES};
-  InitCommonControlsEx(&icc);
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
   wc.lpfnWndProc = proc;
