@@ -11,6 +11,7 @@
 #include "dialogs.h"
 #include "exceptions.h"
 #include "files.h"
+#include "handle.h"
 #include "mysys.h"
 #include "mytime.h"
 
@@ -20,9 +21,8 @@ namespace {
 // A pattern with wildcards counts by its first match; a folder does not count.
 bool FindListedFile(const std::wstring& path, int64_t& size) {
   WIN32_FIND_DATAW fd;
-  HANDLE h = FindFirstFileW(path.c_str(), &fd);
-  if (h == INVALID_HANDLE_VALUE) return false;
-  FindClose(h);
+  TOwnedHandle find(FindFirstFileW(path.c_str(), &fd), FindClose);
+  if (!find.IsOpen()) return false;
   if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return false;
   // Both halves: files of 2 GiB and more keep their real size.
   size = (static_cast<int64_t>(fd.nFileSizeHigh) << 32) | fd.nFileSizeLow;

@@ -6,11 +6,11 @@
 #include <shlobj.h>
 
 #include <algorithm>
-#include <memory>
 #include <optional>
 
 #include "exceptions.h"
 #include "files.h"
+#include "handle.h"
 #include "masks.h"
 #include "registry.h"
 #include "shelllink.h"
@@ -145,9 +145,8 @@ void Search(const std::wstring& mask, std::optional<TMask>& compiled, const std:
   const std::wstring folder = EnsureTrailingBackslash(CurrentFolder());
 
   WIN32_FIND_DATAW fd;
-  HANDLE h = FindFirstFileW(L"*.*", &fd);
-  if (h == INVALID_HANDLE_VALUE) return;
-  std::unique_ptr<void, decltype(&FindClose)> closer(h, &FindClose);
+  TOwnedHandle find(FindFirstFileW(L"*.*", &fd), FindClose);
+  if (!find.IsOpen()) return;
   do {
     std::wstring name = fd.cFileName;
     if (name == L"." || name == L"..") continue;
@@ -164,7 +163,7 @@ void Search(const std::wstring& mask, std::optional<TMask>& compiled, const std:
       }
       if (match) list.Add(folder + name);
     }
-  } while (FindNextFileW(h, &fd));
+  } while (FindNextFileW(find.Get(), &fd));
 }
 }  // namespace
 
