@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "application.h"
 #include "passworddialog.h"
+#include "program.h"
 
 namespace {
 DialogHandler& Handler() {

@@ -1,6 +1,8 @@
 #pragma once
 // The class library's exception family: every error carries a Russian or English
-// message text that the default error box shows as it stands.
+// message text that the default error box shows as it stands. The bottom of the class
+// library, with the text conversions.
+#include <exception>
 #include <stdexcept>
 #include <string>
 
@@ -12,6 +14,10 @@ public:
 private:
   std::wstring message_;
 };
+
+// The text of any caught exception: the message of one of ours as it stands, the what() of
+// any other read as UTF-8.
+std::wstring ExceptionText(const std::exception& e);
 
 // A malformed file mask.
 class EMaskException : public Exception {

@@ -1,10 +1,9 @@
 #include "form.h"
 
-#include <commctrl.h>
 #include <windowsx.h>
 
-#include "application.h"
 #include "control.h"
+#include "guard.h"
 #include "menus.h"
 #include "timer.h"
 
@@ -18,8 +17,6 @@ void RegisterFormClass(WNDPROC proc) {
   static bool done = false;
   if (done) return;
   done = true;
-  INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS | ICC_WIN95_CLASSES};
-  InitCommonControlsEx(&icc);
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
   wc.lpfnWndProc = proc;
@@ -104,7 +101,7 @@ LRESULT CALLBACK TForm::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
   LRESULT result = 0;
   bool handled = false;
   if (form) RunGuarded([&] { handled = form->HandleMessage(msg, wParam, lParam, result); });
-  if (form && msg == WM_DESTROY && form == Application.MainForm()) PostQuitMessage(0);
+  if (form && msg == WM_DESTROY && form->mainForm_) PostQuitMessage(0);
   return handled ? result : DefWindowProcW(hwnd, msg, wParam, lParam);
 }
 

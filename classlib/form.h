@@ -29,6 +29,10 @@ public:
   // A dialog's border: fixed size, caption with the close box only; the client size is kept.
   void SetDialogBorder();
 
+  // Marks the program's main form (TApplication::Run does): when its window is destroyed,
+  // the message loop ends.
+  void MarkAsMainForm() { mainForm_ = true; }
+
   // The window-close request (close box, Alt+F4, system menu). Unset: the window hides.
   std::function<void()> OnClose;
 
@@ -41,4 +45,5 @@ private:
   bool HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
   HWND handle_ = nullptr;
+  bool mainForm_ = false;
 };

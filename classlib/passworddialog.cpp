@@ -2,8 +2,6 @@
 
 #include <vector>
 
-#include "application.h"
-
 namespace {
 constexpr WORD kEditId = 100;
 constexpr WORD kPromptId = 101;
@@ -46,36 +44,34 @@ private:
   std::vector<WORD> words_;
 };
 
+// What the dialog hands back: the entry's text, read into a buffer made before the dialog
+// opens and as long as an entry takes (at most 32,767 characters until its limit is changed).
+// So the procedure below allocates nothing and nothing in it can throw: it needs no guard, and
+// the dialogs stay below the guarded call, whose error box they show.
 struct DialogData {
-  std::wstring text;
+  std::vector<wchar_t> text = std::vector<wchar_t>(32768, L'\0');
 };
 
 INT_PTR CALLBACK PasswordProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
-  INT_PTR handled = FALSE;
-  RunGuarded([&] {
-    switch (msg) {
-      case WM_INITDIALOG:
-        SetWindowLongPtrW(dialog, DWLP_USER, lParam);
-        SendDlgItemMessageW(dialog, kEditId, EM_SETPASSWORDCHAR, L'*', 0);
-        handled = TRUE;  // the focus goes to the first tab stop, the entry
-        break;
-      case WM_COMMAND:
-        if (LOWORD(wParam) == IDOK) {
-          auto* data = reinterpret_cast<DialogData*>(GetWindowLongPtrW(dialog, DWLP_USER));
-          HWND edit = GetDlgItem(dialog, kEditId);
-          std::wstring text(static_cast<size_t>(GetWindowTextLengthW(edit)) + 1, L'\0');
-          text.resize(static_cast<size_t>(GetWindowTextW(edit, text.data(), static_cast<int>(text.size()))));
-          data->text = text;
-          EndDialog(dialog, IDOK);
-          handled = TRUE;
-        } else if (LOWORD(wParam) == IDCANCEL) {
-          EndDialog(dialog, IDCANCEL);
-          handled = TRUE;
-        }
-        break;
-    }
-  });
-  return handled;
+  switch (msg) {
+    case WM_INITDIALOG:
+      SetWindowLongPtrW(dialog, DWLP_USER, lParam);
+      SendDlgItemMessageW(dialog, kEditId, EM_SETPASSWORDCHAR, L'*', 0);
+      return TRUE;  // the focus goes to the first tab stop, the entry
+    case WM_COMMAND:
+      if (LOWORD(wParam) == IDOK) {
+        auto* data = reinterpret_cast<DialogData*>(GetWindowLongPtrW(dialog, DWLP_USER));
+        GetDlgItemTextW(dialog, kEditId, data->text.data(), static_cast<int>(data->text.size()));
+        EndDialog(dialog, IDOK);
+        return TRUE;
+      }
+      if (LOWORD(wParam) == IDCANCEL) {
+        EndDialog(dialog, IDCANCEL);
+        return TRUE;
+      }
+      break;
+  }
+  return FALSE;
 }
 }  // namespace
 
@@ -101,6 +97,6 @@ DialogAnswer RunPasswordDialog(HWND owner, const std::wstring& caption, const st
   DialogData data;
   INT_PTR r = DialogBoxIndirectParamW(GetModuleHandleW(nullptr), t.Get(), owner, PasswordProc,
                                       reinterpret_cast<LPARAM>(&data));
-  if (r == IDOK) return {IDOK, data.text};
+  if (r == IDOK) return {IDOK, data.text.data()};
   return {IDCANCEL, {}};
 }

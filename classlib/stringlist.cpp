@@ -5,6 +5,7 @@
 #include "codepage.h"
 #include "exceptions.h"
 #include "files.h"
+#include "handle.h"
 #include "syserror.h"
 
 void TStringList::Insert(int index, const std::wstring& s) {
@@ -21,15 +22,15 @@ int TStringList::IndexOf(const std::wstring& s) const {
 
 void TStringList::LoadFromFile(const std::wstring& fileName) {
   // Readers share with readers only: a file another program is writing is refused, not read half-done.
-  HANDLE h = CreateFileW(fileName.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE)
+  TOwnedHandle h(CreateFileW(fileName.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!h.IsOpen())
     throw EFOpenError(L"Cannot open file \"" + fileName + L"\". " + SystemErrorText(GetLastError()));
   std::string bytes;
   char buf[8192];
   DWORD got = 0;
-  while (ReadFile(h, buf, sizeof buf, &got, nullptr) && got > 0) bytes.append(buf, got);
-  CloseHandle(h);
+  while (ReadFile(h.Get(), buf, sizeof buf, &got, nullptr) && got > 0) bytes.append(buf, got);
+  h.Close();  // done with the file before its text is split
 
   std::wstring text = Cp1251ToWide(bytes);
   strings_.clear();

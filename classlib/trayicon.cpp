@@ -5,9 +5,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "codepage.h"
-#include "dialogs.h"
-#include "exceptions.h"
+#include "guard.h"
 #include "taskwindows.h"
 
 namespace {
@@ -178,33 +176,29 @@ void TTrayIcon::PendingClickDue() {
   if (OnClick) OnClick(pendingButton_);
 }
 
+bool TTrayIcon::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == CallbackMessage) {
+    MouseMessage(static_cast<UINT>(lParam));
+    return true;
+  }
+  if (msg == WM_TIMER && wParam == kClickTimer) {
+    PendingClickDue();
+    return true;
+  }
+  if (msg == TaskbarCreatedMessage() && active_) {
+    Notify(NIM_ADD, NIF_MESSAGE | NIF_ICON | NIF_TIP);
+    return true;
+  }
+  return false;
+}
+
 LRESULT CALLBACK TTrayIcon::WindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_NCCREATE) {
     auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
     SetWindowLongPtrW(wnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
   }
   auto* self = reinterpret_cast<TTrayIcon*>(GetWindowLongPtrW(wnd, GWLP_USERDATA));
-  if (!self) return DefWindowProcW(wnd, msg, wParam, lParam);
-  // No exception may cross back into the system's message dispatch.
-  try {
-    if (msg == CallbackMessage) {
-      self->MouseMessage(static_cast<UINT>(lParam));
-      return 0;
-    }
-    if (msg == WM_TIMER && wParam == kClickTimer) {
-      self->PendingClickDue();
-      return 0;
-    }
-    if (msg == TaskbarCreatedMessage() && self->active_) {
-      self->Notify(NIM_ADD, NIF_MESSAGE | NIF_ICON | NIF_TIP);
-      return 0;
-    }
-  } catch (const Exception& e) {
-    ShowMessage(e.Message());
-    return 0;
-  } catch (const std::exception& e) {
-    ShowMessage(Utf8ToWide(e.what()));
-    return 0;
-  }
-  return DefWindowProcW(wnd, msg, wParam, lParam);
+  bool handled = false;
+  if (self) RunGuarded([&] { handled = self->HandleMessage(msg, wParam, lParam); });
+  return handled ? 0 : DefWindowProcW(wnd, msg, wParam, lParam);
 }

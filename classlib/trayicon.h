@@ -48,6 +48,8 @@ public:
 
 private:
   static LRESULT CALLBACK WindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  // True for the messages the icon answers itself (with 0).
+  bool HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
   void MouseMessage(UINT mouseMsg);
   void PendingClickDue();
   bool Notify(DWORD action, UINT flags);

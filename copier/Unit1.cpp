@@ -7,7 +7,9 @@
 #include "dialogs.h"
 #include "exceptions.h"
 #include "files.h"
+#include "guard.h"
 #include "mysys.h"
+#include "program.h"
 
 TForm1* Form1 = nullptr;
 bool CopyIdle = true;

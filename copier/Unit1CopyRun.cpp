@@ -8,11 +8,11 @@
 #include "Unit1.h"
 #include "Unit2.h"
 #include "application.h"
-#include "codepage.h"
 #include "dialogs.h"
 #include "exceptions.h"
 #include "filenames.h"
 #include "files.h"
+#include "handle.h"
 #include "mysys.h"
 #include "mytime.h"
 
@@ -22,9 +22,8 @@ namespace {
 // A pattern with wildcards counts by its first match; a folder does not count.
 bool FindListedFile(const std::wstring& path, int64_t& size) {
   WIN32_FIND_DATAW fd;
-  HANDLE h = FindFirstFileW(path.c_str(), &fd);
-  if (h == INVALID_HANDLE_VALUE) return false;
-  FindClose(h);
+  TOwnedHandle find(FindFirstFileW(path.c_str(), &fd), FindClose);
+  if (!find.IsOpen()) return false;
   if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return false;
   // Both halves: files of 2 GiB and more keep their real size.
   size = (static_cast<int64_t>(fd.nFileSizeHigh) << 32) | fd.nFileSizeLow;
@@ -76,8 +75,7 @@ void TForm1::Button2Click() {
     RunCopy(current);
   } catch (const std::exception& e) {
     StopRun();
-    const auto* own = dynamic_cast<const Exception*>(&e);
-    AddLogLine(L": ошибка копирования " + current + L" : " + (own ? own->Message() : Utf8ToWide(e.what())));
+    AddLogLine(L": ошибка копирования " + current + L" : " + ExceptionText(e));
     throw;
   }
 }

@@ -1,7 +1,7 @@
 // The About window.
 #include "Unit6.h"
 
-#include "application.h"
+#include "guard.h"
 #include "jpeg.h"
 
 TForm6* Form6 = nullptr;

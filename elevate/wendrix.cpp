@@ -3,10 +3,10 @@
 #include <windows.h>
 
 #include "adminlayer.h"
-#include "application.h"
 #include "dialogs.h"
 #include "files.h"
 #include "mysys.h"
+#include "program.h"
 #include "exceptions.h"
 
 int WendrixMain(const std::vector<std::wstring>& params) {

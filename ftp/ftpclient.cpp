@@ -6,6 +6,7 @@
 
 #include "codepage.h"
 #include "ftperror.h"
+#include "handle.h"
 #include "syserror.h"
 
 namespace {
@@ -26,20 +27,6 @@ public:
 
 private:
   TFtpClient& client_;
-};
-
-class TFileHandle {
-public:
-  explicit TFileHandle(HANDLE h) : h_(h) {}
-  ~TFileHandle() {
-    if (h_ != INVALID_HANDLE_VALUE) CloseHandle(h_);
-  }
-  TFileHandle(const TFileHandle&) = delete;
-  TFileHandle& operator=(const TFileHandle&) = delete;
-  HANDLE Get() const { return h_; }
-
-private:
-  HANDLE h_;
 };
 
 }  // namespace
@@ -128,9 +115,9 @@ void TFtpClient::Put(const std::wstring& localFile, const std::wstring& remotePa
   const std::string path = EncodeFtpArgument(remotePath, L"remote path");
   RequireConnected();
   // Shared with other readers and writers, as a file being written elsewhere may be sent.
-  TFileHandle file(CreateFileW(localFile.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                               nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-  if (file.Get() == INVALID_HANDLE_VALUE)
+  TOwnedHandle file(CreateFileW(localFile.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  if (!file.IsOpen())
     throw EFtpError(L"Cannot open " + localFile + L": " + SystemErrorText(GetLastError()));
   LARGE_INTEGER size{};
   if (!GetFileSizeEx(file.Get(), &size))

@@ -8,6 +8,7 @@
 #include "application.h"
 #include "dialogs.h"
 #include "filenames.h"
+#include "guard.h"
 #include "mysys.h"
 #include "registry.h"
 #include "syserror.h"

@@ -7,6 +7,7 @@
 #include "application.h"
 #include "dialogs.h"
 #include "files.h"
+#include "guard.h"
 #include "mysys.h"
 #include "stringlist.h"
 

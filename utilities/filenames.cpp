@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "files.h"
+#include "handle.h"
 #include "mysys.h"
 
 namespace {
@@ -41,12 +42,9 @@ TFileNameFault FileNameFault(const std::wstring& fileName) {
 bool IsDiskFile(const std::wstring& path) {
   if (FileNameFault(ExtractFileName(path)) == TFileNameFault::Device || !IsExistingFile(path)) return false;
   // No access asked for: the handle only tells what kind of object the name leads to.
-  HANDLE h = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return false;
-  const bool disk = GetFileType(h) == FILE_TYPE_DISK;
-  CloseHandle(h);
-  return disk;
+  TOwnedHandle h(CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  return h.IsOpen() && GetFileType(h.Get()) == FILE_TYPE_DISK;
 }
 
 std::wstring LiteralPath(const std::wstring& path) {

@@ -6,12 +6,12 @@
 #include <shlobj.h>
 
 #include <algorithm>
-#include <memory>
 #include <optional>
 
 #include "exceptions.h"
 #include "filenames.h"
 #include "files.h"
+#include "handle.h"
 #include "masks.h"
 #include "registry.h"
 #include "shelllink.h"
@@ -135,9 +135,8 @@ void Search(const std::wstring& mask, std::optional<TMask>& compiled, const std:
   const std::wstring folder = EnsureTrailingBackslash(CurrentFolder());
 
   WIN32_FIND_DATAW fd;
-  HANDLE h = FindFirstFileW(L"*.*", &fd);
-  if (h == INVALID_HANDLE_VALUE) return;
-  std::unique_ptr<void, decltype(&FindClose)> closer(h, &FindClose);
+  TOwnedHandle find(FindFirstFileW(L"*.*", &fd), FindClose);
+  if (!find.IsOpen()) return;
   do {
     std::wstring name = fd.cFileName;
     if (name == L"." || name == L"..") continue;
@@ -154,7 +153,7 @@ void Search(const std::wstring& mask, std::optional<TMask>& compiled, const std:
       }
       if (match) list.Add(folder + name);
     }
-  } while (FindNextFileW(h, &fd));
+  } while (FindNextFileW(find.Get(), &fd));
 }
 }  // namespace
 

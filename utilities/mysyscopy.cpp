@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "files.h"
+#include "handle.h"
 #include "mysys.h"
 #include "stringlist.h"
 
@@ -45,10 +46,10 @@ std::wstring LongFullPathName(const std::wstring& path) {
 }
 
 namespace {
-// The file or folder Path leads to, opened for no access; INVALID_HANDLE_VALUE when none is there.
-HANDLE OpenForIdentity(const std::wstring& path) {
-  return CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                     FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+// The file or folder Path leads to, opened for no access; not open when none is there.
+TOwnedHandle OpenForIdentity(const std::wstring& path) {
+  return TOwnedHandle(CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
 }
 }  // namespace
 
@@ -56,19 +57,14 @@ bool IsSameFile(const std::wstring& a, const std::wstring& b) {
   const std::wstring fullA = RemoveTrailingBackslashes(LongFullPathName(a));
   const std::wstring fullB = RemoveTrailingBackslashes(LongFullPathName(b));
   if (CompareStringOrdinal(fullA.c_str(), -1, fullB.c_str(), -1, TRUE) == CSTR_EQUAL) return true;
-  HANDLE ha = OpenForIdentity(a);
-  if (ha == INVALID_HANDLE_VALUE) return false;
-  HANDLE hb = OpenForIdentity(b);
-  bool same = false;
-  if (hb != INVALID_HANDLE_VALUE) {
-    BY_HANDLE_FILE_INFORMATION ia, ib;
-    if (GetFileInformationByHandle(ha, &ia) && GetFileInformationByHandle(hb, &ib))
-      same = ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber && ia.nFileIndexHigh == ib.nFileIndexHigh &&
-             ia.nFileIndexLow == ib.nFileIndexLow && (ia.nFileIndexHigh != 0 || ia.nFileIndexLow != 0);
-    CloseHandle(hb);
-  }
-  CloseHandle(ha);
-  return same;
+  const TOwnedHandle ha = OpenForIdentity(a);
+  if (!ha.IsOpen()) return false;
+  const TOwnedHandle hb = OpenForIdentity(b);
+  if (!hb.IsOpen()) return false;
+  BY_HANDLE_FILE_INFORMATION ia, ib;
+  return GetFileInformationByHandle(ha.Get(), &ia) && GetFileInformationByHandle(hb.Get(), &ib) &&
+         ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber && ia.nFileIndexHigh == ib.nFileIndexHigh &&
+         ia.nFileIndexLow == ib.nFileIndexLow && (ia.nFileIndexHigh != 0 || ia.nFileIndexLow != 0);
 }
 
 bool IsInFolder(const std::wstring& path, const std::wstring& folder) {
@@ -87,14 +83,14 @@ DWORD AccessOfFileMode() {
 }
 
 // Both opens let other processes read and write the file meanwhile.
-HANDLE OpenForReading(const std::wstring& path) {
-  return CreateFileW(path.c_str(), AccessOfFileMode(), FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                     FILE_ATTRIBUTE_NORMAL, nullptr);
+TOwnedHandle OpenForReading(const std::wstring& path) {
+  return TOwnedHandle(CreateFileW(path.c_str(), AccessOfFileMode(), FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
-HANDLE CreateEmpty(const std::wstring& path) {
-  return CreateFileW(path.c_str(), AccessOfFileMode(), FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_ALWAYS,
-                     FILE_ATTRIBUTE_NORMAL, nullptr);
+TOwnedHandle CreateEmpty(const std::wstring& path) {
+  return TOwnedHandle(CreateFileW(path.c_str(), AccessOfFileMode(), FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 // The source's last-write time as the target gets it: a local date and time of two-second
@@ -126,28 +122,25 @@ bool CopyOneFile(const std::wstring& source, const std::wstring& target, TCopyFa
   if (IsExistingFile(target)) SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
 
   SetFileModeRead();
-  HANDLE in = OpenForReading(source);
+  TOwnedHandle in = OpenForReading(source);
   const DWORD openError = GetLastError();
   SetFileModeReadWrite();
-  if (in == INVALID_HANDLE_VALUE) return failed(source, openError);
+  if (!in.IsOpen()) return failed(source, openError);
 
-  HANDLE out = CreateEmpty(target);
+  TOwnedHandle out = CreateEmpty(target);
   DWORD createError = GetLastError();
   // A file of that name may be held for a moment only (a virus scanner, the shell reading
   // it): one more try, at once.
-  if (out == INVALID_HANDLE_VALUE && IsExistingFile(target)) {
+  if (!out.IsOpen() && IsExistingFile(target)) {
     out = CreateEmpty(target);
     createError = GetLastError();
   }
-  if (out == INVALID_HANDLE_VALUE) {
-    CloseHandle(in);
-    return failed(target, createError);
-  }
+  if (!out.IsOpen()) return failed(target, createError);
 
   // Undoes a copy that failed half-way: no partial target is left.
   auto abortCopy = [&](const std::wstring& path, DWORD error) {
-    CloseHandle(out);
-    CloseHandle(in);
+    out.Close();
+    in.Close();
     DeleteFileW(target.c_str());
     return failed(path, error);
   };
@@ -156,23 +149,20 @@ bool CopyOneFile(const std::wstring& source, const std::wstring& target, TCopyFa
     std::vector<char> buffer(kBlockSize);
     for (;;) {
       DWORD got = 0;
-      if (!ReadFile(in, buffer.data(), kBlockSize, &got, nullptr)) return abortCopy(source, GetLastError());
+      if (!ReadFile(in.Get(), buffer.data(), kBlockSize, &got, nullptr)) return abortCopy(source, GetLastError());
       if (got == 0) break;
       DWORD written = 0;
-      if (!WriteFile(out, buffer.data(), got, &written, nullptr)) return abortCopy(target, GetLastError());
+      if (!WriteFile(out.Get(), buffer.data(), got, &written, nullptr)) return abortCopy(target, GetLastError());
       // Fewer bytes stored than given: the disk is full.
       if (written != got) return abortCopy(target, ERROR_DISK_FULL);
     }
   }
 
   FILETIME lastWrite;
-  if (TwoSecondLastWrite(in, lastWrite)) SetFileTime(out, nullptr, nullptr, &lastWrite);
-  if (!CloseHandle(out)) {
-    const DWORD error = GetLastError();
-    CloseHandle(in);
-    return failed(target, error);
-  }
-  if (!CloseHandle(in)) return failed(source, GetLastError());
+  if (TwoSecondLastWrite(in.Get(), lastWrite)) SetFileTime(out.Get(), nullptr, nullptr, &lastWrite);
+  // A failed close of the target may have lost its last data.
+  if (!out.Close()) return failed(target, GetLastError());
+  if (!in.Close()) return failed(source, GetLastError());
   return true;
 }
 

@@ -11,6 +11,7 @@
 #include "labels.h"
 #include "lists.h"
 #include "menus.h"
+#include "program.h"
 #include "progressbar.h"
 #include <commctrl.h>
 #include "scripted_dialogs.h"
@@ -339,6 +340,27 @@ TEST(Application, SplitsTheCommandLineAsTheRunTimeDoes) {
       {L"WENDRIX.exe \"open", {L"open"}},
   };
   for (const auto& c : cases) EXPECT_EQ(SplitCommandLine(c.line), c.arguments) << c.line;
+}
+
+// Each window, once closed, is destroyed; only the main form's end ends the loop of Run.
+TEST(Application, RunEndsWhenTheMainFormsWindowIsDestroyed) {
+  TTestForm main;
+  TTestForm other;
+  main.OnClose = [&] { DestroyWindow(main.Handle()); };
+  other.OnClose = [&] { DestroyWindow(other.Handle()); };
+  PostMessageW(other.Handle(), WM_CLOSE, 0, 0);
+  PostMessageW(main.Handle(), WM_CLOSE, 0, 0);
+  static bool timedOut;
+  timedOut = false;
+  const UINT_PTR limit = SetTimer(nullptr, 0, 5000, [](HWND, UINT, UINT_PTR, DWORD) {
+    timedOut = true;
+    PostQuitMessage(0);
+  });
+  Application.Run(main);
+  KillTimer(nullptr, limit);
+  EXPECT_FALSE(timedOut);
+  EXPECT_FALSE(IsWindow(other.Handle()));
+  EXPECT_FALSE(IsWindow(main.Handle()));
 }
 
 TEST(Application, TerminateEndsThroughItsHandler) {

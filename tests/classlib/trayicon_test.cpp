@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <stdexcept>
 #include <vector>
 
+#include "exceptions.h"
+#include "program.h"
+#include "scripted_dialogs.h"
 #include "taskwindows.h"
 #include "trayicon.h"
 
@@ -55,6 +59,28 @@ TEST(TrayIcon, SingleClickOfAnyButtonFiresAfterTheDoubleClickTimeADoubleClickNev
     PumpFor(doubleClick * 2);
     EXPECT_EQ(clicks, c.clicks);
   }
+}
+
+TEST(TrayIcon, AnErrorInTheClickEventGoesToTheDefaultErrorBoxAndTheIconGoesOn) {
+  ScriptedDialogs dialogs;
+  TTrayIcon tray;
+  int clicks = 0;
+  tray.OnClick = [&](TMouseButton) {
+    if (++clicks == 1) throw EInOutError(L"Ошибка записи");
+    throw std::runtime_error("plain");
+  };
+  for (int i = 0; i < 2; ++i) {
+    PostMessageW(tray.Handle(), TTrayIcon::CallbackMessage, 1, WM_LBUTTONUP);
+    PumpFor(GetDoubleClickTime() * 2);
+  }
+  EXPECT_EQ(clicks, 2);
+  ASSERT_EQ(dialogs.asked.size(), 2u);
+  EXPECT_EQ(dialogs.asked[0].kind, DialogRequest::Error);
+  EXPECT_EQ(dialogs.asked[0].text, L"Ошибка записи");
+  EXPECT_EQ(dialogs.asked[0].caption, ApplicationTitle());
+  EXPECT_EQ(dialogs.asked[0].flags, static_cast<UINT>(MB_OK | MB_ICONERROR));
+  EXPECT_EQ(dialogs.asked[1].kind, DialogRequest::Error);
+  EXPECT_EQ(dialogs.asked[1].text, L"plain");
 }
 
 TEST(TrayIcon, UnsetClickEventDoesNothing) {

@@ -29,7 +29,6 @@ struct Record {
 class MenuTest : public CopierTest {
 protected:
   void SetUp() override {
-    Application.Initialize();  // COM, as the program has it
     copierDir = dir.Folder(L"My copier");
     files = dir.Folder(L"My copier\\Files");
     ownPath = copierDir + L"\\X.exe";

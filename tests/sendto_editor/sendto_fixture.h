@@ -3,7 +3,6 @@
 // folder of the test, scripted dialogs and a recorded instead of a real process end.
 #include <gtest/gtest.h>
 #include <windows.h>
-#include <objbase.h>
 
 #include <memory>
 #include <string>
@@ -25,7 +24,6 @@ inline const ShellFolderValue kSendToSource{
 class SendToTest : public testing::Test {
 protected:
   SendToTest() {
-    Application.Initialize();
     Application.SetTerminateHandler([this] { ++terminated; });
     savedSource = ShellFolderValues::Read(kSendToSource);
     sendTo = dir.Folder(L"SendTo");
@@ -42,7 +40,6 @@ protected:
     else
       ShellFolderValues::Delete(kSendToSource);
     Application.SetTerminateHandler(nullptr);
-    CoUninitialize();
   }
 
   static void PointSendToAt(const std::wstring& folder) {

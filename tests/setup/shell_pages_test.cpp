@@ -1,7 +1,5 @@
 // The pages' steps that write shortcuts, with the Send-To and desktop folders pointed at
 // folders of the test, and the default folder without a program files folder.
-#include <objbase.h>
-
 #include "mylnk.h"
 #include "mysys.h"
 #include "setup_fixture.h"
@@ -11,13 +9,11 @@ namespace {
 class ShellPagesTest : public SetupTest {
 protected:
   void SetUp() override {
-    ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
     sendTo = dir.Folder(L"SendTo") + L"\\";
     desktop = dir.Folder(L"Desktop") + L"\\";
     ShellFolderValues::SetText(kSendTo, REG_SZ, sendTo);
     ShellFolderValues::PointDesktopsAt(desktop, dir.Folder(L"Common Desktop"));
   }
-  void TearDown() override { CoUninitialize(); }
 
   static TShortcutInfo Link(const std::wstring& linkFile) {
     TShortcutInfo info{};
