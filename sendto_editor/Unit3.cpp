@@ -19,15 +19,8 @@ constexpr int kClientHeight = 174;
 // Why Name cannot become a shortcut file in Folder; an empty text when it can. Tested before
 // anything is removed, so a name the file system would refuse never costs the entry it changes.
 std::wstring NameRefusal(const std::wstring& name, const std::wstring& folder) {
-  switch (FileNameFault(name + L".lnk")) {
-    case TFileNameFault::Character:
-      return L"Название пункта меню не может содержать знаки \\ / : * ? \" < > |";
-    case TFileNameFault::Device:
-      // The shortcut would go to the device, and the entry it replaces would be lost.
-      return L"Название пункта меню не может быть именем устройства (CON, PRN, AUX, NUL, COM1, LPT1 и т. п.)";
-    case TFileNameFault::None:
-      break;
-  }
+  if (std::wstring refusal = FileNameRefusal(name + L".lnk", L"Название пункта меню"); !refusal.empty())
+    return refusal;
   if (folder.empty()) return L"Не найдена папка SendTo";
   if (!IsExistingFolder(folder)) return L"Нет папки SendTo - " + folder;
   // A name within a folder holds at most 255 characters; a whole path fewer than MAX_PATH.

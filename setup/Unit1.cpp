@@ -118,15 +118,8 @@ std::wstring InstallRefusal(const std::wstring& folder, const std::wstring& name
   if (name.find(L'.') != std::wstring::npos) return L"В имени файла не должно быть точек";
   // An empty folder would install relative to whatever folder is current: refused like a bad name.
   if (folder.find_first_not_of(L' ') == std::wstring::npos) return L"Укажите папку установки программы";
-  switch (FileNameFault(name + L".exe")) {
-    case TFileNameFault::Character:
-      return L"Имя файла программы не может содержать знаки \\ / : * ? \" < > |";
-    case TFileNameFault::Device:
-      // The copy would go to the device: nothing installed, and nothing said.
-      return L"Имя файла программы не может быть именем устройства (CON, PRN, AUX, NUL, COM1, LPT1 и т. п.)";
-    case TFileNameFault::None:
-      break;
-  }
+  if (std::wstring refusal = FileNameRefusal(name + L".exe", L"Имя файла программы"); !refusal.empty())
+    return refusal;
   // A relative folder would be taken from the folder the file search leaves current, inside
   // the distribution, and recorded so.
   if (!IsFullPath(folder))

@@ -39,6 +39,19 @@ TFileNameFault FileNameFault(const std::wstring& fileName) {
   return IsDeviceBase(base) ? TFileNameFault::Device : TFileNameFault::None;
 }
 
+std::wstring FileNameRefusal(const std::wstring& fileName, const std::wstring& field) {
+  switch (FileNameFault(fileName)) {
+    case TFileNameFault::Character:
+      return field + L" не может содержать знаки \\ / : * ? \" < > |";
+    case TFileNameFault::Device:
+      // The file would go to the device: a user's entry or install lost without a word.
+      return field + L" не может быть именем устройства (CON, PRN, AUX, NUL, COM1, LPT1 и т. п.)";
+    case TFileNameFault::None:
+      break;
+  }
+  return {};
+}
+
 bool IsDiskFile(const std::wstring& path) {
   if (FileNameFault(ExtractFileName(path)) == TFileNameFault::Device || !IsExistingFile(path)) return false;
   // No access asked for: the handle only tells what kind of object the name leads to.

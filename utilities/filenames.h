@@ -14,6 +14,10 @@ enum class TFileNameFault {
 // ("nul.txt", "COM1 .lnk"), compared without regard to case, as the platform parses names.
 TFileNameFault FileNameFault(const std::wstring& fileName);
 
+// The message refusing FileName (with its extension) as typed into the field Field, such as
+// "Имя файла программы"; an empty text when FileNameFault finds nothing.
+std::wstring FileNameRefusal(const std::wstring& fileName, const std::wstring& field);
+
 // True when Path names an existing file on a disk: not a folder, not a device. A path whose
 // name is a device name is never opened (a read of a serial device does not return).
 bool IsDiskFile(const std::wstring& path);
