@@ -10,7 +10,6 @@
 #include "application.h"
 #include "dialogs.h"
 #include "exceptions.h"
-#include "filenames.h"
 #include "files.h"
 #include "handle.h"
 #include "mysys.h"

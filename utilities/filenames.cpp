@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include <algorithm>
 #include <string_view>
 
 #include "files.h"
@@ -58,17 +57,4 @@ bool IsDiskFile(const std::wstring& path) {
   TOwnedHandle h(CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   return h.IsOpen() && GetFileType(h.Get()) == FILE_TYPE_DISK;
-}
-
-std::wstring LiteralPath(const std::wstring& path) {
-  if (!IsFullPath(path) || path.find(L'/') != std::wstring::npos) return path;
-  const bool share = path[0] == L'\\';
-  // The "\\?\" form takes every level literally, so each must already be a plain name.
-  for (size_t start = share ? 2 : 3; start <= path.size();) {
-    size_t end = std::min(path.find(L'\\', start), path.size());
-    const std::wstring_view level(path.data() + start, end - start);
-    if ((level.empty() && end != path.size()) || level == L"." || level == L"..") return path;
-    start = end + 1;
-  }
-  return share ? L"\\\\?\\UNC\\" + path.substr(2) : L"\\\\?\\" + path;
 }

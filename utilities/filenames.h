@@ -21,9 +21,3 @@ std::wstring FileNameRefusal(const std::wstring& fileName, const std::wstring& f
 // True when Path names an existing file on a disk: not a folder, not a device. A path whose
 // name is a device name is never opened (a read of a serial device does not return).
 bool IsDiskFile(const std::wstring& path);
-
-// Path in the form the platform takes as it stands ("\\?\C:\..." or "\\?\UNC\server\share\..."),
-// so that a file whose name is also a device's is that file: a share or another system can hold
-// an "aux.c" or a "nul.txt", which by its plain path would open the device. Only a full path
-// without "." and ".." levels, doubled "\" or "/" is changed; any other text stays as it is.
-std::wstring LiteralPath(const std::wstring& path);

@@ -7,9 +7,9 @@
 
 #include <algorithm>
 #include <optional>
+#include <string_view>
 
 #include "exceptions.h"
-#include "filenames.h"
 #include "files.h"
 #include "handle.h"
 #include "masks.h"
@@ -102,6 +102,19 @@ bool IsFullPath(const std::wstring& path) {
   const bool letter = !path.empty() && ((path[0] >= L'A' && path[0] <= L'Z') || (path[0] >= L'a' && path[0] <= L'z'));
   const bool drive = letter && path.size() >= 3 && path[1] == L':' && path[2] == L'\\';
   return drive || ShareRootLength(path) > 0;
+}
+
+std::wstring LiteralPath(const std::wstring& path) {
+  if (!IsFullPath(path) || path.find(L'/') != std::wstring::npos) return path;
+  const bool share = path[0] == L'\\';
+  // The "\\?\" form takes every level literally, so each must already be a plain name.
+  for (size_t start = share ? 2 : 3; start <= path.size();) {
+    size_t end = std::min(path.find(L'\\', start), path.size());
+    const std::wstring_view level(path.data() + start, end - start);
+    if ((level.empty() && end != path.size()) || level == L"." || level == L"..") return path;
+    start = end + 1;
+  }
+  return share ? L"\\\\?\\UNC\\" + path.substr(2) : L"\\\\?\\" + path;
 }
 
 std::vector<std::wstring> FolderLevels(const std::wstring& path) {

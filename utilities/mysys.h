@@ -34,6 +34,11 @@ bool PathBelowFolder(const std::wstring& folder, const std::wstring& path, std::
 // True when Path is a full path: a drive letter, ":" and "\", or a share "\\server\share"
 // (not the "\\?\" and "\\.\" forms, which pass names to the platform unparsed).
 bool IsFullPath(const std::wstring& path);
+// Path in the form the platform takes as it stands ("\\?\C:\..." or "\\?\UNC\server\share\..."),
+// so that a file whose name is also a device's is that file: a share or another system can hold
+// an "aux.c" or a "nul.txt", which by its plain path would open the device. Only a full path
+// without "." and ".." levels, doubled "\" or "/" is changed; any other text stays as it is.
+std::wstring LiteralPath(const std::wstring& path);
 // Appends to List the full paths of Folder's files whose names match Mask ("*.*": every file),
 // depth first when Recursive. Leaves the current folder at Folder.
 void FindFiles(const std::wstring& mask, const std::wstring& folder, bool recursive, TStringList& list);

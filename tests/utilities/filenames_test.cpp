@@ -79,26 +79,4 @@ TEST(IsDiskFile, OnlyAFileOnTheDiskNeverADeviceOrAFolder) {
   }
   EXPECT_TRUE(IsExistingFile(dir.Path() + L"\\NUL .lnk"));
 }
-TEST(LiteralPath, OnlyAPlainFullPathTakesTheLiteralForm) {
-  const struct {
-    const wchar_t* path;
-    const wchar_t* literal;
-  } cases[] = {
-      {L"C:\\data\\nul.txt", L"\\\\?\\C:\\data\\nul.txt"},
-      {L"c:\\", L"\\\\?\\c:\\"},
-      {L"C:\\a\\", L"\\\\?\\C:\\a\\"},
-      {L"\\\\srv\\share\\aux.c", L"\\\\?\\UNC\\srv\\share\\aux.c"},
-      // Levels the literal form would not resolve: left to the platform as before.
-      {L"C:\\a\\..\\b", L"C:\\a\\..\\b"},
-      {L"C:\\a\\.\\b", L"C:\\a\\.\\b"},
-      {L"C:\\a\\\\b", L"C:\\a\\\\b"},
-      {L"C:\\a/b", L"C:\\a/b"},
-      {L"a\\b", L"a\\b"},
-      {L"\\a", L"\\a"},
-      {L"C:a", L"C:a"},
-      {L"\\\\?\\C:\\a", L"\\\\?\\C:\\a"},
-      {L"", L""},
-  };
-  for (const auto& c : cases) EXPECT_EQ(LiteralPath(c.path), c.literal) << WideToUtf8(c.path);
-}
 }  // namespace

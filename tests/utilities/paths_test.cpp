@@ -148,4 +148,27 @@ TEST(ProgramDirectory, OfTheRunningProgramIsItsModulesFolder) {
   EXPECT_EQ(ProgramDir, module.substr(0, module.rfind(L'\\') + 1));
   EXPECT_NE(ProgramDir[ProgramDir.size() - 2], L'\\');
 }
+
+TEST(LiteralPath, OnlyAPlainFullPathTakesTheLiteralForm) {
+  const struct {
+    const wchar_t* path;
+    const wchar_t* literal;
+  } cases[] = {
+      {L"C:\\data\\nul.txt", L"\\\\?\\C:\\data\\nul.txt"},
+      {L"c:\\", L"\\\\?\\c:\\"},
+      {L"C:\\a\\", L"\\\\?\\C:\\a\\"},
+      {L"\\\\srv\\share\\aux.c", L"\\\\?\\UNC\\srv\\share\\aux.c"},
+      // Levels the literal form would not resolve: left to the platform as before.
+      {L"C:\\a\\..\\b", L"C:\\a\\..\\b"},
+      {L"C:\\a\\.\\b", L"C:\\a\\.\\b"},
+      {L"C:\\a\\\\b", L"C:\\a\\\\b"},
+      {L"C:\\a/b", L"C:\\a/b"},
+      {L"a\\b", L"a\\b"},
+      {L"\\a", L"\\a"},
+      {L"C:a", L"C:a"},
+      {L"\\\\?\\C:\\a", L"\\\\?\\C:\\a"},
+      {L"", L""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LiteralPath(c.path), c.literal) << c.path;
+}
 }  // namespace
