@@ -146,8 +146,9 @@ public:
   // A refused folder change raises; a refused make is ignored.
   void ForceRemoteDirs(const std::wstring& folder);
   // Stores LocalFile as RemotePath (rooted, ending in the file's name), after making its
-  // folders; connects first when not connected. False when the store failed.
-  bool UploadFile(const std::wstring& localFile, const std::wstring& remotePath);
+  // folders; connects first when not connected. False when the store failed; Source (when
+  // given) tells what of the file a finished store read and sent.
+  bool UploadFile(const std::wstring& localFile, const std::wstring& remotePath, TStoreSource* source = nullptr);
 
   // The window's FTP fields into FtpConfig and FtpPassword; nothing goes to disk.
   void ReadFtpSettingsFromForm();

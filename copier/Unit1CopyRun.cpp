@@ -11,6 +11,7 @@
 #include "dialogs.h"
 #include "exceptions.h"
 #include "files.h"
+#include "filestamp.h"
 #include "handle.h"
 #include "mysys.h"
 #include "mytime.h"
@@ -32,6 +33,12 @@ bool FindListedFile(const std::wstring& path, int64_t& size) {
 bool FirstMatchIsFile(const std::wstring& path) {
   int64_t size = 0;
   return FindListedFile(path, size);
+}
+
+// True when every byte of the file as it was opened went out and the file is still as it was.
+bool SentWhole(const std::wstring& path, const TStoreSource& sent) {
+  TFileStamp now;
+  return sent.Sent == sent.AtOpen.Size && StampOfFile(path, now) && now == sent.AtOpen;
 }
 
 }  // namespace
@@ -166,13 +173,21 @@ void TForm1::RunCopy(std::wstring& current) {
 
     const std::wstring remote = MakeRootedPath(destination + L"/" + relative);
     if (!IdFTP1.Connected()) ConnectFtpHost(FtpConfig.ServerAddress);
-    if (!UploadFile(literal, remote)) {
+    TStoreSource sent;
+    if (!UploadFile(literal, remote, &sent)) {
       failFile(local);
       return;
     }
     AddLogLine(L": Скопирован файл " + local);
-    // Only after the server's final reply confirmed the store.
-    if (Form2->CheckBox2.Checked()) ForceDeleteFile(local);
+    // Only after the server's final reply confirmed the store, and only a file that is still
+    // what was sent: one that another program wrote to meanwhile has more, or other, bytes
+    // than the server got.
+    if (Form2->CheckBox2.Checked()) {
+      if (SentWhole(literal, sent))
+        ForceDeleteFile(local);
+      else
+        AddLogLine(L": Файл изменился во время копирования и не удален : " + local);
+    }
   }
   current.clear();
 

@@ -83,7 +83,7 @@ void ForceRemoteDirsOn(TFtpClient& ftp, const std::wstring& folder) {
 
 void TForm1::ForceRemoteDirs(const std::wstring& folder) { ForceRemoteDirsOn(IdFTP1, folder); }
 
-bool TForm1::UploadFile(const std::wstring& localFile, const std::wstring& remotePath) {
+bool TForm1::UploadFile(const std::wstring& localFile, const std::wstring& remotePath, TStoreSource* source) {
   if (!IdFTP1.Connected()) ConnectFtpHost(FtpConfig.ServerAddress);
   // No connection to be had: this store fails, as one over a lost connection would.
   if (!IdFTP1.Connected()) {
@@ -93,7 +93,8 @@ bool TForm1::UploadFile(const std::wstring& localFile, const std::wstring& remot
   const size_t slash = remotePath.rfind(L'/');
   ForceRemoteDirs(slash == std::wstring::npos ? std::wstring() : remotePath.substr(0, slash));
   try {
-    IdFTP1.Put(localFile, remotePath);
+    const TStoreSource sent = IdFTP1.Put(localFile, remotePath);
+    if (source) *source = sent;
     return true;
   } catch (const std::exception&) {
     Application.ProcessMessages();

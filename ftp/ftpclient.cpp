@@ -111,7 +111,7 @@ void TFtpClient::MakeDir(const std::wstring& name) {
   Command("MKD", argument, {257});
 }
 
-void TFtpClient::Put(const std::wstring& localFile, const std::wstring& remotePath) {
+TStoreSource TFtpClient::Put(const std::wstring& localFile, const std::wstring& remotePath) {
   const std::string path = EncodeFtpArgument(remotePath, L"remote path");
   RequireConnected();
   // Shared with other readers and writers, as a file being written elsewhere may be sent.
@@ -119,8 +119,8 @@ void TFtpClient::Put(const std::wstring& localFile, const std::wstring& remotePa
                                 nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
   if (!file.IsOpen())
     throw EFtpError(L"Cannot open " + localFile + L": " + SystemErrorText(GetLastError()));
-  LARGE_INTEGER size{};
-  if (!GetFileSizeEx(file.Get(), &size))
+  TStoreSource source;
+  if (!StampOfHandle(file.Get(), source.AtOpen))
     throw EFtpError(L"Cannot read the size of " + localFile + L": " + SystemErrorText(GetLastError()));
 
   TFtpSocket listener;
@@ -139,7 +139,8 @@ void TFtpClient::Put(const std::wstring& localFile, const std::wstring& remotePa
     CloseControl();
     throw;
   }
-  SendFile(file.Get(), size.QuadPart);
+  SendFile(file.Get(), source);
+  return source;
 }
 
 void TFtpClient::OpenDataConnection(TFtpSocket& listener) {
@@ -181,18 +182,21 @@ void TFtpClient::AcceptDataConnection(TFtpSocket& listener) {
   }
 }
 
-void TFtpClient::SendFile(void* file, int64_t size) {
+void TFtpClient::SendFile(void* file, TStoreSource& source) {
   const unsigned session = session_;
   std::wstring failure;
   bool timedOut = false;
   {
+    const int64_t size = source.AtOpen.Size;
     TWorkScope work(*this, size);
     std::vector<char> chunk(kChunkSize);
-    int64_t total = 0;
+    int64_t& total = source.Sent;
     try {
-      for (;;) {
+      while (total < size) {
+        const int64_t left = size - total;
+        const DWORD want = static_cast<DWORD>(left < static_cast<int64_t>(chunk.size()) ? left : chunk.size());
         DWORD got = 0;
-        if (!ReadFile(file, chunk.data(), static_cast<DWORD>(chunk.size()), &got, nullptr))
+        if (!ReadFile(file, chunk.data(), want, &got, nullptr))
           throw EFtpError(L"Cannot read the local file: " + SystemErrorText(GetLastError()));
         if (got == 0) break;
         data_.SendAll(chunk.data(), got, ReadTimeout);

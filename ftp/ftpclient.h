@@ -6,10 +6,19 @@
 #include <initializer_list>
 #include <string>
 
+#include "filestamp.h"
 #include "ftpreply.h"
 #include "ftpsocket.h"
 
 enum class TWorkMode { wmRead, wmWrite };
+
+// What a store read of its local file: the file's size and last-write time as it was opened,
+// and how many bytes of that size went out. A store sends the file as it was at the open and
+// never more, so a file that another program appends to meanwhile arrives as it was then.
+struct TStoreSource {
+  TFileStamp AtOpen;
+  int64_t Sent = 0;
+};
 
 class TFtpClient {
 public:
@@ -49,8 +58,9 @@ public:
   void Quit();
   void ChangeDir(const std::wstring& name);
   void MakeDir(const std::wstring& name);
-  // Stores LocalFile as RemotePath ("STOR " + RemotePath as it stands).
-  void Put(const std::wstring& localFile, const std::wstring& remotePath);
+  // Stores LocalFile as RemotePath ("STOR " + RemotePath as it stands) and tells what of the
+  // file it read and sent; a file that ends before its size at the open is sent as far as it goes.
+  TStoreSource Put(const std::wstring& localFile, const std::wstring& remotePath);
 
   // Bytes read from the file and sent in one piece.
   static constexpr size_t kChunkSize = 256 * 1024;
@@ -66,7 +76,7 @@ private:
   void RequireConnected();
   void OpenDataConnection(TFtpSocket& listener);
   void AcceptDataConnection(TFtpSocket& listener);
-  void SendFile(void* file, int64_t size);
+  void SendFile(void* file, TStoreSource& source);
   void CloseControl();
 
   TFtpSocket control_;

@@ -2,6 +2,7 @@
 // against a real server, a failing store, a refused folder change and the end-of-run options.
 #include <windows.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 
@@ -588,6 +589,41 @@ TEST_F(CopyRunServerTest, FilesNamedLikeDevicesAreSentAsTheFilesTheyAre) {
     EXPECT_EQ(ReadFileBytes(literal + OnServer(L"src\\" + f.path)), f.bytes) << WideToUtf8(f.path);
     EXPECT_FALSE(FileExists(literal + dir.Path() + L"\\src\\" + f.path)) << WideToUtf8(f.path);
   }
+  ExpectIdle();
+}
+
+// A log that another program appends to while it is sent: the server gets it as it was opened,
+// and moving keeps it, since the server does not have what it holds now.
+TEST_F(CopyRunServerTest, MovingKeepsAFileThatChangedWhileItWasSent) {
+  const std::string first(100000, 'a');
+  const std::wstring log = dir.File(L"src\\app.log", first);
+  dir.File(L"src\\z.txt", "unchanged");
+  form2->CheckBox2.SetChecked(true);
+  Source(dir.Path() + L"\\src", L"*.*", L"/" + own);
+  const auto work = form->IdFTP1.OnWork;
+  bool appended = false;
+  form->IdFTP1.OnWork = [&](TWorkMode mode, int64_t count) {
+    if (!appended) {
+      appended = true;
+      WriteFileBytes(log, first + "one more line\r\n");
+    }
+    work(mode, count);
+  };
+  form->Button2Click();
+  EXPECT_TRUE(appended);
+  EXPECT_TRUE(dialogs.asked.empty());
+  ASSERT_EQ(FileList.Count(), 2);
+  const std::vector<std::wstring> lines = Log();
+  const auto copied = std::find_if(lines.begin(), lines.end(),
+                                   [&](const std::wstring& l) { return EndsWith(l, L": Скопирован файл " + log); });
+  ASSERT_NE(copied, lines.end());
+  ASSERT_NE(copied + 1, lines.end());
+  EXPECT_TRUE(EndsWith(copied[1], L": Файл изменился во время копирования и не удален : " + log));
+  EXPECT_EQ(lines.size(), 6u);
+  EXPECT_TRUE(ReadFileBytes(OnServer(L"src\\app.log")) == first);
+  EXPECT_EQ(ReadFileBytes(log), first + "one more line\r\n");
+  EXPECT_EQ(ReadFileBytes(OnServer(L"src\\z.txt")), "unchanged");
+  EXPECT_FALSE(FileExists(dir.Path() + L"\\src\\z.txt"));
   ExpectIdle();
 }
 

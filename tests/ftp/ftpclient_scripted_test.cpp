@@ -334,6 +334,32 @@ TEST(FtpClientScripted, StoresPassiveAndActive) {
   }
 }
 
+TEST(FtpClientScripted, StoreSendsTheFileAsItWasOpened) {
+  TempDir dir;
+  const std::string bytes = Pattern(TFtpClient::kChunkSize * 2 + 1000);
+  const std::wstring local = dir.File(L"growing.log", bytes);
+  ScriptedFtpServer server(Script({Pasv(), Store()}));
+  TFtpClient client;
+  Configure(client, server);
+  client.Passive = true;
+  // Another program appends to the file while it is being sent.
+  bool appended = false;
+  client.OnWork = [&](TWorkMode, int64_t) {
+    if (appended) return;
+    appended = true;
+    WriteFileBytes(local, bytes + std::string(300000, 'x'));
+  };
+  client.Connect();
+  const TStoreSource source = client.Put(local, L"/growing.log");
+  client.Quit();
+  server.CommandsAfterClose();
+  EXPECT_TRUE(appended);
+  EXPECT_EQ(server.Stored().size(), bytes.size());
+  EXPECT_TRUE(server.Stored() == bytes);
+  EXPECT_EQ(source.AtOpen.Size, static_cast<int64_t>(bytes.size()));
+  EXPECT_EQ(source.Sent, static_cast<int64_t>(bytes.size()));
+}
+
 TEST(FtpClientScripted, StoreFailures) {
   TempDir dir;
   const std::wstring local = dir.File(L"f.bin", Pattern(8 * 1024 * 1024));
