@@ -176,7 +176,11 @@ void TForm1::FormCreate(const TStartInfo& start) {
   IdFTP1.Passive = CheckBox2.Checked();
 }
 
-void TForm1::ApplySourceArgument(const std::wstring& argument) {
+void TForm1::ApplySourceArgument(const std::wstring& given) {
+  // Long names: a path given by its 8.3 short name would be sent under that name, and a name
+  // part such as "FILE~1.TXT" would match no listed file.
+  const std::wstring argument = LongPathName(given);
+  exactSourceName_.clear();
   if (IsExistingFolder(argument)) {
     Edit1.SetText(argument);
     Edit2.SetText(L"*.*");
@@ -190,6 +194,8 @@ void TForm1::ApplySourceArgument(const std::wstring& argument) {
     folder.pop_back();
   Edit1.SetText(folder);
   Edit2.SetText(ExtractFileName(argument));
+  // A name with wildcards names no one file: it stays a mask.
+  if (Edit2.Text().find_first_of(L"*?") == std::wstring::npos) exactSourceName_ = Edit2.Text();
 }
 
 void TForm1::ConfirmExit() {

@@ -13,6 +13,7 @@
 #include "labels.h"
 #include "lists.h"
 #include "menus.h"
+#include "mysys.h"
 #include "opendialog.h"
 #include "progressbar.h"
 #include "stringlist.h"
@@ -165,6 +166,14 @@ private:
   // Memo1 gets the log stamp followed by Text.
   void AddLogLine(const std::wstring& text);
   void ApplySourceArgument(const std::wstring& argument);
+  // Lists the run's files into FileList; false, with the folder and the system's reason, when
+  // a folder of the source could not be listed.
+  bool ListSourceFiles(const std::wstring& listedFolder, bool wholeTree, TListFailure& failure);
+
+  // The name that the command line or the file picker put into Edit2: while Edit2 still shows
+  // it, the run sends that one file, whatever characters its name holds ("[", "]"); what the
+  // user types there is a mask.
+  std::wstring exactSourceName_;
 };
 
 extern TForm1* Form1;

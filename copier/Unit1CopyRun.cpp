@@ -15,6 +15,7 @@
 #include "handle.h"
 #include "mysys.h"
 #include "mytime.h"
+#include "syserror.h"
 
 namespace {
 
@@ -44,6 +45,18 @@ bool SentWhole(const std::wstring& path, const TStoreSource& sent) {
 }  // namespace
 
 void TForm1::AddLogLine(const std::wstring& text) { Memo1.Lines().Add(NowStamp() + text); }
+
+bool TForm1::ListSourceFiles(const std::wstring& listedFolder, bool wholeTree, TListFailure& failure) {
+  const std::wstring name = Edit2.Text();
+  if (wholeTree || exactSourceName_.empty() || name != exactSourceName_)
+    return FindFiles(name, listedFolder, wholeTree, FileList, &failure);
+  // That one file, listed as the search lists it: the resolved folder and the name it has there.
+  const std::wstring folder = EnsureTrailingBackslash(FullPathName(EnsureTrailingBackslash(listedFolder)));
+  WIN32_FIND_DATAW fd;
+  TOwnedHandle find(FindFirstFileW(LiteralPath(folder + name).c_str(), &fd), FindClose);
+  if (find.IsOpen() && !(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) FileList.Add(folder + fd.cFileName);
+  return true;
+}
 
 void TForm1::StopRun() {
   Timer1.SetEnabled(false);
@@ -111,7 +124,15 @@ void TForm1::RunCopy(std::wstring& current) {
   const std::wstring ownName = wholeTree && !sourceText.empty() && sourceText.back() != L'\\'
                                    ? ExtractFileName(RemoveTrailingBackslashes(sourceFolder))
                                    : std::wstring();
-  FindFiles(Edit2.Text(), listedFolder, wholeTree, FileList);
+  TListFailure unlisted;
+  if (!ListSourceFiles(listedFolder, wholeTree, unlisted)) {
+    // Files would be left out without a word: nothing is sent.
+    const std::wstring text = L"Не удалось прочитать папку " + unlisted.Folder + L" - " + SystemErrorText(unlisted.Error);
+    AddLogLine(L": " + text);
+    ShowMessage(text);
+    StopRun();
+    return;
+  }
   for (const std::wstring& file : FileList.Strings()) {
     int64_t size = 0;
     if (FindListedFile(LiteralPath(file), size)) TotalBytes += size;

@@ -74,6 +74,16 @@ std::wstring FullPathName(const std::wstring& path) {
   return full;
 }
 
+std::wstring LongPathName(const std::wstring& path) {
+  const DWORD n = GetLongPathNameW(path.c_str(), nullptr, 0);
+  if (n == 0) return path;
+  std::wstring longPath(n, L'\0');
+  const DWORD written = GetLongPathNameW(path.c_str(), longPath.data(), n);
+  if (written == 0 || written >= n) return path;
+  longPath.resize(written);
+  return longPath;
+}
+
 bool PathBelowFolder(const std::wstring& folder, const std::wstring& path, std::wstring& relative) {
   const std::wstring base = EnsureTrailingBackslash(folder);
   if (base.empty() || path.size() <= base.size()) return false;
@@ -139,24 +149,27 @@ std::wstring CurrentFolder() {
   return folder;
 }
 
-void Search(const std::wstring& mask, std::optional<TMask>& compiled, const std::wstring& folderIn, bool recursive,
-            TStringList& list) {
-  if (folderIn.empty()) return;
-  if (!SetCurrentDirectoryW((folderIn.back() == L'\\' ? folderIn : folderIn + L'\\').c_str())) return;
-  // The folder as the file system resolved it: a relative text would name another folder once
-  // a sub-folder is current, and listed paths are full ones.
-  const std::wstring folder = EnsureTrailingBackslash(CurrentFolder());
-
+// Lists Folder (a full path ending in "\") by its literal path, as the files are read later,
+// so that neither a device name nor a path past MAX_PATH stops it; sub-folders are entered by
+// their literal paths too, never made the current folder. The first folder that cannot be listed
+// goes into Failure, and the others are still listed.
+void Search(const std::wstring& mask, std::optional<TMask>& compiled, const std::wstring& folder, bool recursive,
+            TStringList& list, TListFailure& failure) {
+  const auto failed = [&](DWORD error) {
+    if (failure.Error == 0) failure = {RemoveTrailingBackslashes(folder), error};
+  };
   WIN32_FIND_DATAW fd;
-  TOwnedHandle find(FindFirstFileW(L"*.*", &fd), FindClose);
-  if (!find.IsOpen()) return;
+  TOwnedHandle find(FindFirstFileW((LiteralPath(folder) + L"*").c_str(), &fd), FindClose);
+  if (!find.IsOpen()) {
+    // A folder without even "." and "..", as a drive root can be, has nothing to list.
+    if (const DWORD error = GetLastError(); error != ERROR_FILE_NOT_FOUND) failed(error);
+    return;
+  }
   do {
     std::wstring name = fd.cFileName;
     if (name == L"." || name == L"..") continue;
     if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-      if (!recursive) continue;
-      Search(mask, compiled, folder + name, recursive, list);
-      if (!SetCurrentDirectoryW(folder.c_str())) throw EInOutError(SystemErrorText(GetLastError()));
+      if (recursive) Search(mask, compiled, folder + name + L"\\", recursive, list, failure);
     } else {
       bool match = mask == L"*.*";
       if (!match) {
@@ -167,12 +180,24 @@ void Search(const std::wstring& mask, std::optional<TMask>& compiled, const std:
       if (match) list.Add(folder + name);
     }
   } while (FindNextFileW(find.Get(), &fd));
+  if (const DWORD error = GetLastError(); error != ERROR_NO_MORE_FILES) failed(error);
 }
 }  // namespace
 
-void FindFiles(const std::wstring& mask, const std::wstring& folder, bool recursive, TStringList& list) {
+bool FindFiles(const std::wstring& mask, const std::wstring& folderIn, bool recursive, TStringList& list,
+               TListFailure* failure) {
+  if (folderIn.empty()) return true;
+  // The folder as the file system resolves it: listed paths are full ones. It becomes the
+  // current folder, as callers have it; one that cannot be (too long for the current folder)
+  // is still listed.
+  const std::wstring withSlash = folderIn.back() == L'\\' ? folderIn : folderIn + L'\\';
+  const std::wstring folder =
+      EnsureTrailingBackslash(SetCurrentDirectoryW(withSlash.c_str()) ? CurrentFolder() : FullPathName(withSlash));
   std::optional<TMask> compiled;
-  Search(mask, compiled, folder, recursive, list);
+  TListFailure first;
+  Search(mask, compiled, folder, recursive, list, first);
+  if (failure) *failure = first;
+  return first.Error == 0;
 }
 
 void ForceDeleteFile(const std::wstring& fileName) {

@@ -28,6 +28,9 @@ std::wstring ExtractFileName(const std::wstring& fileName);
 // Path expanded against the current folder as the file system resolves it (".", "..", doubled
 // "\" and trailing dots and blanks of a name dropped); empty when it cannot be expanded.
 std::wstring FullPathName(const std::wstring& path);
+// Path with each of its levels that exists under its long name ("FILE~1.TXT", the 8.3 short
+// name, becomes the name it stands for); relative stays relative. Path itself when it names nothing.
+std::wstring LongPathName(const std::wstring& path);
 // True when Path lies inside Folder (a full path), compared without regard to case as the file
 // system compares names; Relative := what follows Folder and its backslash.
 bool PathBelowFolder(const std::wstring& folder, const std::wstring& path, std::wstring& relative);
@@ -39,9 +42,16 @@ bool IsFullPath(const std::wstring& path);
 // an "aux.c" or a "nul.txt", which by its plain path would open the device. Only a full path
 // without "." and ".." levels, doubled "\" or "/" is changed; any other text stays as it is.
 std::wstring LiteralPath(const std::wstring& path);
+// A folder that a file search could not list, with the system's error code.
+struct TListFailure {
+  std::wstring Folder;
+  unsigned long Error = 0;
+};
 // Appends to List the full paths of Folder's files whose names match Mask ("*.*": every file),
-// depth first when Recursive. Leaves the current folder at Folder.
-void FindFiles(const std::wstring& mask, const std::wstring& folder, bool recursive, TStringList& list);
+// depth first when Recursive. Leaves the current folder at Folder. False when a folder could not
+// be listed (the others still are): Failure (when given) names the first and why.
+bool FindFiles(const std::wstring& mask, const std::wstring& folder, bool recursive, TStringList& list,
+               TListFailure* failure = nullptr);
 // Deletes a file even when it is read-only, hidden or system, or named like a device (by its
 // literal path); silent on any failure.
 void ForceDeleteFile(const std::wstring& fileName);

@@ -12,8 +12,10 @@
 #include "copier_fixture.h"
 #include "ftp_script.h"
 #include "ftperror.h"
+#include "importhook.h"
 #include "mysys.h"
 #include "server_info.h"
+#include "syserror.h"
 
 namespace {
 
@@ -624,6 +626,105 @@ TEST_F(CopyRunServerTest, MovingKeepsAFileThatChangedWhileItWasSent) {
   EXPECT_EQ(ReadFileBytes(log), first + "one more line\r\n");
   EXPECT_EQ(ReadFileBytes(OnServer(L"src\\z.txt")), "unchanged");
   EXPECT_FALSE(FileExists(dir.Path() + L"\\src\\z.txt"));
+  ExpectIdle();
+}
+
+// The short 8.3 form of an existing path, or an empty text when the file system gives none.
+std::wstring ShortName(const std::wstring& path) {
+  wchar_t buffer[MAX_PATH];
+  const DWORD n = GetShortPathNameW(path.c_str(), buffer, MAX_PATH);
+  if (n == 0 || n >= MAX_PATH || path == buffer) return {};
+  return buffer;
+}
+
+// What Send-To gives is that file or folder, whatever characters its name holds and in whatever
+// form of its name; only a name typed into the window is a mask. Moving shows what was taken.
+TEST_F(CopyRunServerTest, WhatTheCommandLineNamesIsSentAndNothingElse) {
+  const struct {
+    const char* name;
+    std::vector<std::wstring> files;  // in the row's folder
+    std::wstring given;               // the argument below the row's folder; empty: typed
+    std::wstring typed;               // Edit2 as typed after the start
+    std::wstring sent;                // the one file sent and deleted, below the row's folder
+    bool shortForm;                   // the argument in its 8.3 form
+  } rows[] = {
+      {"brackets beside a match", {L"Отчёт [1].txt", L"Отчёт 1.txt"}, L"Отчёт [1].txt", L"", L"Отчёт [1].txt", false},
+      {"brackets alone", {L"Фото [2023].jpg"}, L"Фото [2023].jpg", L"", L"Фото [2023].jpg", false},
+      {"unclosed bracket", {L"Фото [2023.jpg"}, L"Фото [2023.jpg", L"", L"Фото [2023.jpg", false},
+      {"file by its short name", {L"файл.txt", L"другой.txt"}, L"файл.txt", L"", L"файл.txt", true},
+      {"folder by its short name", {L"Длинная папка\\a.txt"}, L"Длинная папка", L"", L"Длинная папка\\a.txt", true},
+      {"typed is a mask", {L"Отчёт [1].txt", L"Отчёт 1.txt"}, L"", L"Отчёт [1].txt", L"Отчёт 1.txt", false},
+  };
+  for (const auto& r : rows) {
+    const std::wstring row = Utf8ToWide(r.name);
+    const std::wstring folder = dir.Folder(row);
+    for (const std::wstring& f : r.files) dir.File(row + L"\\" + f, WideToUtf8(f));
+    std::wstring given = r.given.empty() ? L"" : folder + L"\\" + r.given;
+    if (r.shortForm) {
+      given = ShortName(given);
+      ASSERT_FALSE(given.empty()) << r.name << ": no short name";
+    }
+    form = Start(given.empty() ? std::vector<std::wstring>{} : std::vector<std::wstring>{given});
+    Form1 = form.get();
+    form->IdFTP1.Port = info.port;
+    form->Edit4.SetText(L"127.0.0.1");
+    form->Edit5.SetText(info.user);
+    form->Edit6.SetText(info.password);
+    if (!r.typed.empty()) {
+      form->Edit1.SetText(folder);
+      form->Edit2.SetText(r.typed);
+    }
+    form->ComboBox1.SetText(L"/" + own + L"/" + row);
+    form2->CheckBox2.SetChecked(true);
+    dialogs.asked.clear();
+    form->Button2Click();
+    EXPECT_TRUE(dialogs.asked.empty()) << r.name << ": " << (dialogs.asked.empty() ? "" : WideToUtf8(dialogs.asked[0].text));
+    ASSERT_EQ(FileList.Count(), 1) << r.name;
+    EXPECT_EQ(FileList[0], folder + L"\\" + r.sent) << r.name;
+    ExpectFileLog(1);
+    // A single file lands directly below the destination, a folder under its own long name.
+    EXPECT_EQ(ReadFileBytes(OnServer(row + L"\\" + r.sent)), WideToUtf8(r.sent)) << r.name;
+    size_t onServer = 0;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(OnServer(row)))
+      if (e.is_regular_file()) ++onServer;
+    EXPECT_EQ(onServer, 1u) << r.name;
+    for (const std::wstring& f : r.files)
+      EXPECT_EQ(FileExists(folder + L"\\" + f), f != r.sent) << r.name << " " << WideToUtf8(f);
+    ExpectIdle();
+  }
+}
+
+// The system refuses to list a folder of the source (no right to read it): the run names it and
+// why and sends nothing, rather than leave its files out and report the end.
+std::wstring refusedListing;
+ImportHook* findHook = nullptr;
+HANDLE WINAPI RefusingFindFirstFileW(LPCWSTR pattern, LPWIN32_FIND_DATAW data) {
+  if (refusedListing == pattern) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return INVALID_HANDLE_VALUE;
+  }
+  return reinterpret_cast<decltype(&FindFirstFileW)>(findHook->Original())(pattern, data);
+}
+
+TEST_F(CopyRunServerTest, AFolderThatCannotBeListedStopsTheRunBeforeAnythingIsSent) {
+  for (const TreeFile& f : Tree()) dir.File(L"src\\" + f.path, f.bytes);
+  ImportHook hook("FindFirstFileW", reinterpret_cast<void*>(&RefusingFindFirstFileW));
+  ASSERT_TRUE(hook.Hooked());
+  findHook = &hook;
+  const std::wstring locked = dir.Path() + L"\\src\\sub";
+  refusedListing = L"\\\\?\\" + locked + L"\\*";
+  form2->CheckBox2.SetChecked(true);
+  form2->CheckBox3.SetChecked(true);
+  Source(dir.Path() + L"\\src", L"*.*", L"/" + own);
+  form->Button2Click();
+  refusedListing.clear();
+  findHook = nullptr;
+  const std::wstring text = L"Не удалось прочитать папку " + locked + L" - " + SystemErrorText(ERROR_ACCESS_DENIED);
+  EXPECT_EQ(Messages(), std::vector<std::wstring>{text});
+  ExpectLog({L": " + text});
+  for (const TreeFile& f : Tree()) EXPECT_TRUE(FileExists(dir.Path() + L"\\src\\" + f.path)) << WideToUtf8(f.path);
+  EXPECT_FALSE(FileExists(info.root + L"\\" + own));
+  EXPECT_FALSE(form->IdFTP1.Connected());
   ExpectIdle();
 }
 
