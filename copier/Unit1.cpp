@@ -205,7 +205,19 @@ void TForm1::ConfirmExit() {
   }
   int answer = ShowMessageBox(Handle(), L"Идет копирование , Выходим из программы?", L"Вопрос",
                               MB_OKCANCEL | MB_ICONWARNING | MB_DEFBUTTON2);
-  if (answer == IDOK) Application.Terminate();
+  if (answer != IDOK) return;
+  AbortStoreForExit();
+  Application.Terminate();
+}
+
+void TForm1::AbortStoreForExit() {
+  if (storing_.empty()) return;
+  AddLogLine(L": Копирование прервано, файл не докопирован : " + storing_);
+  // The program ends either way: an error of the abort changes nothing.
+  try {
+    IdFTP1.Abort();
+  } catch (const std::exception&) {
+  }
 }
 
 void TForm1::CheckBox2Click() { IdFTP1.Passive = CheckBox2.Checked(); }

@@ -1,6 +1,7 @@
 #pragma once
 // The copier's main window and the state its unit shares with the other windows.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,15 @@ struct TStartInfo {
   // The running process's own.
   static TStartInfo FromProcess();
 };
+
+// The server a connection goes to and whom it logs in as.
+struct TFtpLogin {
+  std::wstring Address;
+  std::wstring LoginName;
+  std::wstring Password;
+};
+// What the settings hold now: FtpConfig's address and login name, FtpPassword.
+TFtpLogin SettingsLogin();
 
 // What closing the FTP connection does with an error: the copy run and each new connection
 // let it pass to their caller; the connection test, done with the server, ignores it.
@@ -94,6 +104,9 @@ public:
   void FormCreate(const TStartInfo& start);
   // The window-close request.
   void ConfirmExit();
+  // Before the program ends in the middle of a store: the store is aborted, so that the server
+  // sees a failed transfer and not a whole file, and the log says so.
+  void AbortStoreForExit();
   void CheckBox2Click();
   void Button3Click();
   void Button5Click();
@@ -137,9 +150,15 @@ public:
   bool ConnectFtpHost(const std::wstring& address);
   // The run's limits on IdFTP1, for every connection it makes or takes over.
   void UseCopyRunLimits();
-  // Aborts and quits an open connection, then connects to Address and logs in with the
-  // settings' login; false when that fails. Errors of closing the old connection go out.
-  bool FreshConnection(const std::wstring& address);
+  // Aborts and quits an open connection, then connects to Address and logs in with Login's
+  // name and password; false when that fails. Errors of closing the old connection go out.
+  bool FreshConnection(const std::wstring& address, const TFtpLogin& login = SettingsLogin());
+  // The server and login of the run under way, as it started: a test of another server or a
+  // save of the settings during the run applies to the next run. Outside a run, the settings.
+  TFtpLogin RunLogin() const { return runLogin_ ? *runLogin_ : SettingsLogin(); }
+  // True from a click on "Старт копирования" until that run has ended: a second start meanwhile
+  // would run inside the first and send every file again.
+  bool RunGoing() const { return runGoing_; }
   // Aborts, then quits, the connection IdFTP1 holds, if it holds one ("ABOR" and "QUIT", no
   // reply awaited). Errors of either go out or are dropped, as the caller says.
   void CloseFtpConnection(TCloseErrors errors);
@@ -174,6 +193,11 @@ private:
   // it, the run sends that one file, whatever characters its name holds ("[", "]"); what the
   // user types there is a mask.
   std::wstring exactSourceName_;
+  std::optional<TFtpLogin> runLogin_;
+  bool runGoing_ = false;
+  // The local file whose store is under way, empty between stores: what an end of the program
+  // in the middle of it must abort.
+  std::wstring storing_;
 };
 
 extern TForm1* Form1;

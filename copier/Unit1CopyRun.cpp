@@ -65,6 +65,22 @@ void TForm1::StopRun() {
 }
 
 void TForm1::Button2Click() {
+  // The run lets window messages run, so a second click (a double click, the options window's
+  // start) can come while it lists, connects or sends: refused, as the options window refuses it.
+  if (runGoing_) {
+    ShowMessage(L"Копирование уже идет");
+    return;
+  }
+  runGoing_ = true;
+  struct TRunEnd {
+    TForm1& form;
+    ~TRunEnd() {
+      form.runGoing_ = false;
+      form.runLogin_.reset();
+      form.storing_.clear();
+    }
+  } runEnd{*this};
+
   // Checks, in this order; only the first may change anything.
   if (ComboBox1.Text().empty()) {
     ComboBox1.SetText(L"/");
@@ -106,6 +122,7 @@ void TForm1::RunCopy(std::wstring& current) {
     Form2->CheckBox2.SetChecked(answer == IDYES);
   }
   ReadFtpSettingsFromForm();
+  runLogin_ = SettingsLogin();
 
   TotalBytes = 0;
   DoneBeforeBytes = 0;
@@ -141,7 +158,7 @@ void TForm1::RunCopy(std::wstring& current) {
   ProgressBar2.SetMax(static_cast<int>(TotalBytes / 1024));
   ProgressBar2.SetPosition(0);
 
-  if (!ConnectFtpHost(FtpConfig.ServerAddress)) {
+  if (!ConnectFtpHost(runLogin_->Address)) {
     ShowMessage(L"Нет связи");
     StopRun();
     return;
@@ -193,9 +210,12 @@ void TForm1::RunCopy(std::wstring& current) {
     Application.ProcessMessages();
 
     const std::wstring remote = MakeRootedPath(destination + L"/" + relative);
-    if (!IdFTP1.Connected()) ConnectFtpHost(FtpConfig.ServerAddress);
+    if (!IdFTP1.Connected()) ConnectFtpHost(runLogin_->Address);
     TStoreSource sent;
-    if (!UploadFile(literal, remote, &sent)) {
+    storing_ = local;
+    const bool stored = UploadFile(literal, remote, &sent);
+    storing_.clear();
+    if (!stored) {
       failFile(local);
       return;
     }

@@ -28,10 +28,12 @@ void TForm1::UseCopyRunLimits() {
   IdFTP1.ReadTimeout = CopyIdleLimitMs;
 }
 
+TFtpLogin SettingsLogin() { return {FtpConfig.ServerAddress, FtpConfig.LoginName, FtpPassword}; }
+
 bool TForm1::ConnectFtpHost(const std::wstring& address) {
   Application.ProcessMessages();
   UseCopyRunLimits();
-  const bool connected = FreshConnection(address);
+  const bool connected = FreshConnection(address, RunLogin());
   // The caller reports a failure; the error text is not shown.
   if (!connected) Application.ProcessMessages();
   Application.ProcessMessages();
@@ -49,11 +51,11 @@ void TForm1::CloseFtpConnection(TCloseErrors errors) {
   }
 }
 
-bool TForm1::FreshConnection(const std::wstring& address) {
+bool TForm1::FreshConnection(const std::wstring& address, const TFtpLogin& login) {
   CloseFtpConnection(TCloseErrors::Pass);
   IdFTP1.Host = address;
-  IdFTP1.Username = FtpConfig.LoginName;
-  IdFTP1.Password = FtpPassword;
+  IdFTP1.Username = login.LoginName;
+  IdFTP1.Password = login.Password;
   try {
     IdFTP1.Connect();  // closes the connection itself on any error
     return true;
@@ -84,7 +86,7 @@ void ForceRemoteDirsOn(TFtpClient& ftp, const std::wstring& folder) {
 void TForm1::ForceRemoteDirs(const std::wstring& folder) { ForceRemoteDirsOn(IdFTP1, folder); }
 
 bool TForm1::UploadFile(const std::wstring& localFile, const std::wstring& remotePath, TStoreSource* source) {
-  if (!IdFTP1.Connected()) ConnectFtpHost(FtpConfig.ServerAddress);
+  if (!IdFTP1.Connected()) ConnectFtpHost(RunLogin().Address);
   // No connection to be had: this store fails, as one over a lost connection would.
   if (!IdFTP1.Connected()) {
     Application.ProcessMessages();

@@ -25,6 +25,7 @@ void TForm1::N2Click() {
     return;
   }
   RunProgram(tool, L"\"" + ProgramFileName + L"\"", L"", 0);
+  AbortStoreForExit();
   Application.Terminate();
 }
 

@@ -56,9 +56,10 @@ void TForm2::CheckBox1Click() {
 
 void TForm2::Button1Click() {
   Hide();
-  // A run is under way from its checks on (CopyIdle) and past its connection (Button2
-  // disabled); a second run started inside it would empty its file list under it.
-  if (Form1 && Form1->Button2.Enabled() && CopyIdle)
+  // A run is under way from the click on (its checks, question and connection, then its
+  // uploads with the start button disabled); a second run started inside it would empty its
+  // file list under it.
+  if (Form1 && !Form1->RunGoing() && Form1->Button2.Enabled() && CopyIdle)
     Form1->Button2.Click();  // its event is TForm1::Button2Click, the whole run
   else
     ShowMessage(L"Копирование уже идет");

@@ -410,7 +410,44 @@ TEST_F(CopyRunTest, EndOfRunOptions) {
   SetEnvironmentVariableW(L"TARQUEN_RECORDER_OUT", nullptr);
 }
 
-// Runs against pyftpdlib: every file byte for byte and the log in list order; moving deletes
+// The close question answered OK, or the administrator command, in the middle of a store: the
+// store is aborted before the program ends, so the server sees a failed transfer rather than a
+// whole file, and the log says so; the file stays.
+TEST_F(CopyRunTest, EndingTheProgramDuringAStoreAbortsTheStore) {
+  const std::string bytes(4 * TFtpClient::kChunkSize, 'e');
+  const std::wstring file = dir.File(L"src\\big.bin", bytes);
+  std::vector<ScriptStep> script = AnswersFor({"CWD /", "MKD d", "CWD d", "CWD /", "CWD /", "MKD d", "CWD d",
+                                               "MKD src", "CWD src", "CWD /", "PASV"});
+  script.push_back(SlowStore(64 * 1024, 20));
+  script.push_back(Silent());  // ABOR
+  ScriptedFtpServer server(script);
+  form->IdFTP1.Port = server.Port();
+  Source(dir.Path() + L"\\src", L"*.*", L"/d");
+  form2->CheckBox2.SetChecked(true);
+  dialogs.Answer(IDOK);  // "Идет копирование , Выходим из программы?"
+  const auto work = form->IdFTP1.OnWork;
+  bool asked = false;
+  form->IdFTP1.OnWork = [&](TWorkMode mode, int64_t count) {
+    if (!asked) PostMessageW(form->Handle(), WM_CLOSE, 0, 0);
+    asked = true;
+    work(mode, count);
+  };
+  int terminatedAtAbort = -1;
+  form->Button2Click();
+  EXPECT_EQ(terminated, 1);
+  ASSERT_FALSE(Messages().empty());
+  EXPECT_EQ(Messages()[0], L"Идет копирование , Выходим из программы?");
+  const std::vector<std::wstring> log = Log();
+  ASSERT_GE(log.size(), 3u);
+  EXPECT_TRUE(EndsWith(log[2], L": Копирование прервано, файл не докопирован : " + file)) << WideToUtf8(log[2]);
+  const Lines received = server.CommandsAfterClose();
+  EXPECT_NE(std::find(received.begin(), received.end(), "ABOR"), received.end());
+  EXPECT_LT(server.Stored().size(), bytes.size());
+  EXPECT_EQ(ReadFileBytes(file), bytes);
+  (void)terminatedAtAbort;
+}
+
+// Runs against pyftpdlib: every file byte for byte// Runs against pyftpdlib: every file byte for byte and the log in list order; moving deletes
 // exactly the stored files; a pattern takes the folder's own matching files only.
 class CopyRunServerTest : public CopyRunTest {
 protected:
@@ -726,6 +763,36 @@ TEST_F(CopyRunServerTest, AFolderThatCannotBeListedStopsTheRunBeforeAnythingIsSe
   EXPECT_FALSE(FileExists(info.root + L"\\" + own));
   EXPECT_FALSE(form->IdFTP1.Connected());
   ExpectIdle();
+}
+
+// A double click, or the options window's start, while a run lists, connects or sends: one run,
+// each file sent once, the second start refused in the words the options window uses.
+TEST_F(CopyRunServerTest, ASecondStartWhileARunGoesIsRefused) {
+  const struct {
+    const char* name;
+    bool optionsWindow;
+  } rows[] = {{"double click", false}, {"options window", true}};
+  form2->CheckBox2.SetChecked(true);
+  for (const auto& r : rows) {
+    const std::wstring row = Utf8ToWide(r.name);
+    for (const TreeFile& f : Tree()) dir.File(row + L"\\" + f.path, f.bytes);
+    Source(dir.Path() + L"\\" + row, L"*.*", L"/" + own);
+    TButton& second = r.optionsWindow ? form2->Button1 : form->Button2;
+    // Delivered at the run's first pass through the message queue: as it connects.
+    PostMessageW(GetParent(second.Handle()), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(second.Handle()), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(second.Handle()));
+    dialogs.asked.clear();
+    form->Memo1.Lines().Clear();
+    form->Button2Click();
+    EXPECT_EQ(Messages(), std::vector<std::wstring>{L"Копирование уже идет"}) << r.name;
+    ASSERT_EQ(FileList.Count(), static_cast<int>(Tree().size())) << r.name;
+    ExpectFileLog(1);
+    for (const TreeFile& f : Tree()) {
+      EXPECT_TRUE(ReadFileBytes(OnServer(row + L"\\" + f.path)) == f.bytes) << r.name << " " << WideToUtf8(f.path);
+      EXPECT_FALSE(FileExists(dir.Path() + L"\\" + row + L"\\" + f.path)) << r.name << " " << WideToUtf8(f.path);
+    }
+    ExpectIdle();
+  }
 }
 
 TEST_F(CopyRunServerTest, PatternTakesTheFolderOwnMatchingFilesOnly) {

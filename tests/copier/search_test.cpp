@@ -531,4 +531,62 @@ TEST_F(SearchDuringRunTest, BetweenFilesTheRunConnectsAgain) {
   EXPECT_TRUE(CopyIdle);
 }
 
+// What the window's fields hold when the test or a save runs during a copy run applies to the
+// next run: the run connects again to the server and login it started with.
+TEST_F(SearchDuringRunTest, ATestOfAnotherServerLeavesTheRunOnItsOwnServer) {
+  const std::wstring a = dir.File(L"src\\a.txt", "first file");
+  const std::wstring b = dir.File(L"src\\b.txt", "second file");
+  const auto other = ScriptedAt(40, AnswersFor({"ABOR", "QUIT"}));
+  form->Edit1.SetText(dir.Path() + L"\\src");
+  form->Edit2.SetText(L"*.*");
+  int ended = 0;
+  form->IdFTP1.OnWorkEnd = [&](TWorkMode mode) {
+    form->IdFTP1WorkEnd(mode);
+    if (++ended != 1) return;
+    form->Edit4.SetText(Scripted(40));
+    PostTestClick();
+  };
+  form->Button2Click();
+  EXPECT_EQ(Messages(), std::vector<std::wstring>{L"Связь есть"});
+  EXPECT_EQ(ReadFileBytes(OnServer(L"src\\a.txt")), "first file");
+  EXPECT_EQ(ReadFileBytes(OnServer(L"src\\b.txt")), "second file");
+  EXPECT_FALSE(FileExists(a));
+  EXPECT_FALSE(FileExists(b));
+  EXPECT_EQ(other->CommandsAfterClose(), (Lines{"<connect> [hidden]", "USER " + WideToUtf8(info.user) + " [hidden]",
+                                                "PASS " + WideToUtf8(info.password) + " [hidden]", "TYPE I [hidden]",
+                                                "SYST [hidden]", "ABOR [shown]", "QUIT [shown]", "<closed>"}));
+  EXPECT_EQ(Log()[3], L"Проверка связи с " + Scripted(40));
+  EXPECT_TRUE(CopyIdle);
+}
+
+TEST_F(SearchDuringRunTest, ASaveOfOtherSettingsLeavesTheRunOnItsOwnServer) {
+  const std::wstring a = dir.File(L"src\\a.txt", "first file");
+  const std::wstring b = dir.File(L"src\\b.txt", "second file");
+  form->Edit1.SetText(dir.Path() + L"\\src");
+  form->Edit2.SetText(L"*.*");
+  int ended = 0;
+  form->IdFTP1.OnWorkEnd = [&](TWorkMode mode) {
+    form->IdFTP1WorkEnd(mode);
+    if (++ended != 1) return;
+    // Another server and login saved; the connection is lost as the save ends, so the run connects again.
+    form->Edit4.SetText(Scripted(41));
+    form->Edit5.SetText(L"someone else");
+    PostMessageW(form->Handle(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(form->Button3.Handle()), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(form->Button3.Handle()));
+  };
+  SetDialogHandler([&](const DialogRequest& r) {
+    dialogs.asked.push_back(r);
+    if (r.text == L"Сохранено") form->IdFTP1.Quit();
+    return DialogAnswer{r.text == L"Сохранить пароль?" ? IDYES : IDOK, {}};
+  });
+  form->Button2Click();
+  EXPECT_EQ(Messages(), (std::vector<std::wstring>{L"Сохранить пароль?", L"Сохранено"}));
+  EXPECT_EQ(ReadFileBytes(OnServer(L"src\\a.txt")), "first file");
+  EXPECT_EQ(ReadFileBytes(OnServer(L"src\\b.txt")), "second file");
+  EXPECT_FALSE(FileExists(b));
+  EXPECT_EQ(FtpConfig.ServerAddress, Scripted(41));  // for the next run
+  EXPECT_EQ(FtpConfig.LoginName, L"someone else");
+  EXPECT_TRUE(CopyIdle);
+}
+
 }  // namespace
