@@ -416,35 +416,53 @@ TEST_F(CopyRunTest, EndOfRunOptions) {
 TEST_F(CopyRunTest, EndingTheProgramDuringAStoreAbortsTheStore) {
   const std::string bytes(4 * TFtpClient::kChunkSize, 'e');
   const std::wstring file = dir.File(L"src\\big.bin", bytes);
-  std::vector<ScriptStep> script = AnswersFor({"CWD /", "MKD d", "CWD d", "CWD /", "CWD /", "MKD d", "CWD d",
-                                               "MKD src", "CWD src", "CWD /", "PASV"});
-  script.push_back(SlowStore(64 * 1024, 20));
-  script.push_back(Silent());  // ABOR
-  ScriptedFtpServer server(script);
-  form->IdFTP1.Port = server.Port();
-  Source(dir.Path() + L"\\src", L"*.*", L"/d");
-  form2->CheckBox2.SetChecked(true);
-  dialogs.Answer(IDOK);  // "Идет копирование , Выходим из программы?"
-  const auto work = form->IdFTP1.OnWork;
-  bool asked = false;
-  form->IdFTP1.OnWork = [&](TWorkMode mode, int64_t count) {
-    if (!asked) PostMessageW(form->Handle(), WM_CLOSE, 0, 0);
-    asked = true;
-    work(mode, count);
-  };
-  int terminatedAtAbort = -1;
-  form->Button2Click();
-  EXPECT_EQ(terminated, 1);
-  ASSERT_FALSE(Messages().empty());
-  EXPECT_EQ(Messages()[0], L"Идет копирование , Выходим из программы?");
-  const std::vector<std::wstring> log = Log();
-  ASSERT_GE(log.size(), 3u);
-  EXPECT_TRUE(EndsWith(log[2], L": Копирование прервано, файл не докопирован : " + file)) << WideToUtf8(log[2]);
-  const Lines received = server.CommandsAfterClose();
-  EXPECT_NE(std::find(received.begin(), received.end(), "ABOR"), received.end());
-  EXPECT_LT(server.Stored().size(), bytes.size());
-  EXPECT_EQ(ReadFileBytes(file), bytes);
-  (void)terminatedAtAbort;
+  const std::wstring tools = dir.Folder(L"Files");
+  std::filesystem::copy_file(WinePath(RECORDER_EXE), tools + L"\\WENDRIX.exe");
+  SetEnvironmentVariableW(L"TARQUEN_RECORDER_OUT", (dir.Path() + L"\\wendrix.txt").c_str());
+  const struct {
+    const char* name;
+    bool closeRequest;  // otherwise the administrator command
+  } rows[] = {{"close question answered OK", true}, {"administrator command", false}};
+  for (const auto& r : rows) {
+    std::vector<ScriptStep> script = AnswersFor({"CWD /", "MKD d", "CWD d", "CWD /", "CWD /", "MKD d", "CWD d",
+                                                 "MKD src", "CWD src", "CWD /", "PASV"});
+    script.push_back(SlowStore(64 * 1024, 20));
+    script.push_back(Silent());  // ABOR
+    ScriptedFtpServer server(script);
+    form->IdFTP1.Port = server.Port();
+    Source(dir.Path() + L"\\src", L"*.*", L"/d");
+    form2->CheckBox2.SetChecked(true);
+    form->Memo1.Lines().Clear();
+    dialogs.asked.clear();
+    terminated = 0;
+    const auto work = form->IdFTP1.OnWork;
+    bool ended = false;
+    form->IdFTP1.OnWork = [&](TWorkMode mode, int64_t count) {
+      if (!ended) {
+        ended = true;
+        if (r.closeRequest)
+          SendMessageW(form->Handle(), WM_CLOSE, 0, 0);  // answered OK
+        else
+          form->N2Click();
+      }
+      work(mode, count);
+    };
+    form->Button2Click();
+    form->IdFTP1.OnWork = work;
+    EXPECT_EQ(terminated, 1) << r.name;
+    if (r.closeRequest) {
+      ASSERT_FALSE(Messages().empty()) << r.name;
+      EXPECT_EQ(Messages()[0], L"Идет копирование , Выходим из программы?") << r.name;
+    }
+    const std::vector<std::wstring> log = Log();
+    ASSERT_GE(log.size(), 3u) << r.name;
+    EXPECT_TRUE(EndsWith(log[2], L": Копирование прервано, файл не докопирован : " + file)) << WideToUtf8(log[2]);
+    const Lines received = server.CommandsAfterClose();
+    EXPECT_NE(std::find(received.begin(), received.end(), "ABOR"), received.end()) << r.name;
+    EXPECT_LT(server.Stored().size(), bytes.size()) << r.name;
+    EXPECT_EQ(ReadFileBytes(file), bytes) << r.name;
+  }
+  SetEnvironmentVariableW(L"TARQUEN_RECORDER_OUT", nullptr);
 }
 
 // Runs against pyftpdlib: every file byte for byte// Runs against pyftpdlib: every file byte for byte and the log in list order; moving deletes
