@@ -75,13 +75,33 @@ std::wstring FullPathName(const std::wstring& path) {
 }
 
 std::wstring LongPathName(const std::wstring& path) {
-  const DWORD n = GetLongPathNameW(path.c_str(), nullptr, 0);
-  if (n == 0) return path;
-  std::wstring longPath(n, L'\0');
-  const DWORD written = GetLongPathNameW(path.c_str(), longPath.data(), n);
-  if (written == 0 || written >= n) return path;
-  longPath.resize(written);
-  return longPath;
+  const std::wstring literal = LiteralPath(path);
+  if (literal == path || path.find_first_of(L"*?") != std::wstring::npos) {
+    // Not a plain full path: the system's own expansion, which reads a level named like a
+    // device as the device.
+    const DWORD n = GetLongPathNameW(path.c_str(), nullptr, 0);
+    std::wstring longPath(n, L'\0');
+    const DWORD written = n ? GetLongPathNameW(path.c_str(), longPath.data(), n) : 0;
+    if (written == 0 || written >= n) return path;
+    longPath.resize(written);
+    return longPath;
+  }
+  // Level by level, by the literal path (a level named like a device is that file): a find
+  // gives the long name of a level that was given by its short one.
+  const size_t rootEnd = path[0] == L'\\' ? path.find(L'\\', path.find(L'\\', 2) + 1) : 2;
+  std::wstring result = path.substr(0, rootEnd);
+  size_t start = rootEnd;
+  while (start < path.size()) {
+    const size_t end = std::min(path.find(L'\\', start + 1), path.size());
+    const std::wstring level = path.substr(start + 1, end - start - 1);  // without its "\"
+    WIN32_FIND_DATAW fd;
+    TOwnedHandle find(level.empty() ? INVALID_HANDLE_VALUE : FindFirstFileW(LiteralPath(result + L"\\" + level).c_str(), &fd),
+                      FindClose);
+    if (!find.IsOpen()) return result + path.substr(start);  // the rest names nothing: as written
+    result += L"\\" + std::wstring(fd.cFileName);
+    start = end;
+  }
+  return result;
 }
 
 bool PathBelowFolder(const std::wstring& folder, const std::wstring& path, std::wstring& relative) {

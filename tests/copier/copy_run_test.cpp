@@ -709,11 +709,15 @@ TEST_F(CopyRunServerTest, WhatTheCommandLineNamesIsSentAndNothingElse) {
       {"file by its short name", {L"файл.txt", L"другой.txt"}, L"файл.txt", L"", L"файл.txt", true},
       {"folder by its short name", {L"Длинная папка\\a.txt"}, L"Длинная папка", L"", L"Длинная папка\\a.txt", true},
       {"typed is a mask", {L"Отчёт [1].txt", L"Отчёт 1.txt"}, L"", L"Отчёт [1].txt", L"Отчёт 1.txt", false},
+      {"named like a device", {L"nul.txt", L"other.txt"}, L"nul.txt", L"", L"nul.txt", false},
   };
   for (const auto& r : rows) {
     const std::wstring row = Utf8ToWide(r.name);
     const std::wstring folder = dir.Folder(row);
-    for (const std::wstring& f : r.files) dir.File(row + L"\\" + f, WideToUtf8(f));
+    for (const std::wstring& f : r.files) {
+      dir.File(row + L"\\" + f);  // its folders
+      WriteFileBytes(L"\\\\?\\" + folder + L"\\" + f, WideToUtf8(f));
+    }
     std::wstring given = r.given.empty() ? L"" : folder + L"\\" + r.given;
     if (r.shortForm) {
       given = ShortName(given);
@@ -738,13 +742,13 @@ TEST_F(CopyRunServerTest, WhatTheCommandLineNamesIsSentAndNothingElse) {
     EXPECT_EQ(FileList[0], folder + L"\\" + r.sent) << r.name;
     ExpectFileLog(1);
     // A single file lands directly below the destination, a folder under its own long name.
-    EXPECT_EQ(ReadFileBytes(OnServer(row + L"\\" + r.sent)), WideToUtf8(r.sent)) << r.name;
+    EXPECT_EQ(ReadFileBytes(L"\\\\?\\" + OnServer(row + L"\\" + r.sent)), WideToUtf8(r.sent)) << r.name;
     size_t onServer = 0;
     for (const auto& e : std::filesystem::recursive_directory_iterator(OnServer(row)))
-      if (e.is_regular_file()) ++onServer;
+      if (!e.is_directory()) ++onServer;  // "nul.txt" by its plain path is no regular file
     EXPECT_EQ(onServer, 1u) << r.name;
     for (const std::wstring& f : r.files)
-      EXPECT_EQ(FileExists(folder + L"\\" + f), f != r.sent) << r.name << " " << WideToUtf8(f);
+      EXPECT_EQ(FileExists(L"\\\\?\\" + folder + L"\\" + f), f != r.sent) << r.name << " " << WideToUtf8(f);
     ExpectIdle();
   }
 }

@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "mysys.h"
+#include "tempdir.h"
 
 namespace {
 struct BackslashCase {
@@ -172,3 +173,23 @@ TEST(LiteralPath, OnlyAPlainFullPathTakesTheLiteralForm) {
   for (const auto& c : cases) EXPECT_EQ(LiteralPath(c.path), c.literal) << c.path;
 }
 }  // namespace
+
+TEST(LongPathName, GivesEachExistingLevelItsLongNameAndKeepsTheRest) {
+  TempDir dir;
+  const std::wstring file = dir.File(L"Длинная папка\\длинное имя файла.txt", "x");
+  wchar_t shortForm[MAX_PATH];
+  ASSERT_GT(GetShortPathNameW(file.c_str(), shortForm, MAX_PATH), 0u);
+  ASSERT_NE(file, shortForm) << "no short names here";
+  const std::wstring base = dir.Path();
+  const std::wstring shortFolder = ExtractFilePath(shortForm);
+  const struct {
+    std::wstring in, out;
+  } cases[] = {
+      {shortForm, file},
+      {shortFolder, base + L"\\Длинная папка\\"},
+      {shortFolder + L"not there\\x.txt", base + L"\\Длинная папка\\not there\\x.txt"},
+      {file, file},
+      {L"C:\\", L"C:\\"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LongPathName(c.in), c.out) << testing::PrintToString(c.in);
+}
