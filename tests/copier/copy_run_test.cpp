@@ -755,29 +755,17 @@ TEST_F(CopyRunServerTest, WhatTheCommandLineNamesIsSentAndNothingElse) {
 
 // The system refuses to list a folder of the source (no right to read it): the run names it and
 // why and sends nothing, rather than leave its files out and report the end.
-std::wstring refusedListing;
-ImportHook* findHook = nullptr;
-HANDLE WINAPI RefusingFindFirstFileW(LPCWSTR pattern, LPWIN32_FIND_DATAW data) {
-  if (refusedListing == pattern) {
-    SetLastError(ERROR_ACCESS_DENIED);
-    return INVALID_HANDLE_VALUE;
-  }
-  return reinterpret_cast<decltype(&FindFirstFileW)>(findHook->Original())(pattern, data);
-}
-
 TEST_F(CopyRunServerTest, AFolderThatCannotBeListedStopsTheRunBeforeAnythingIsSent) {
   for (const TreeFile& f : Tree()) dir.File(L"src\\" + f.path, f.bytes);
-  ImportHook hook("FindFirstFileW", reinterpret_cast<void*>(&RefusingFindFirstFileW));
-  ASSERT_TRUE(hook.Hooked());
-  findHook = &hook;
   const std::wstring locked = dir.Path() + L"\\src\\sub";
-  refusedListing = L"\\\\?\\" + locked + L"\\*";
   form2->CheckBox2.SetChecked(true);
   form2->CheckBox3.SetChecked(true);
   Source(dir.Path() + L"\\src", L"*.*", L"/" + own);
-  form->Button2Click();
-  refusedListing.clear();
-  findHook = nullptr;
+  {
+    RefusedListing refused(locked, ERROR_ACCESS_DENIED);
+    ASSERT_TRUE(refused.Hooked());
+    form->Button2Click();
+  }
   const std::wstring text = L"Не удалось прочитать папку " + locked + L" - " + SystemErrorText(ERROR_ACCESS_DENIED);
   EXPECT_EQ(Messages(), std::vector<std::wstring>{text});
   ExpectLog({L": " + text});

@@ -480,7 +480,29 @@ protected:
                  reinterpret_cast<LPARAM>(form->Button1.Handle()));
   }
   std::wstring OnServer(const std::wstring& name) const { return info.root + L"\\" + own + L"\\" + name; }
-  std::wstring own;
+  // A run of two files that does Act between them: after the first file's end event has let
+  // its messages run, so that what Act posts waits for the run's next pumping.
+  void RunActingBetweenTwoFiles(std::function<void()> act) {
+    a = dir.File(L"src\\a.txt", "first file");
+    b = dir.File(L"src\\b.txt", "second file");
+    form->Edit1.SetText(dir.Path() + L"\\src");
+    form->Edit2.SetText(L"*.*");
+    int ended = 0;
+    form->IdFTP1.OnWorkEnd = [this, act, ended](TWorkMode mode) mutable {
+      form->IdFTP1WorkEnd(mode);
+      if (++ended == 1) act();
+    };
+    form->Button2Click();
+  }
+  // Both on the run's own server and moved.
+  void ExpectBothMoved() const {
+    EXPECT_EQ(ReadFileBytes(OnServer(L"src\\a.txt")), "first file");
+    EXPECT_EQ(ReadFileBytes(OnServer(L"src\\b.txt")), "second file");
+    EXPECT_FALSE(FileExists(a));
+    EXPECT_FALSE(FileExists(b));
+    EXPECT_TRUE(CopyIdle);
+  }
+  std::wstring own, a, b;
 };
 
 TEST_F(SearchDuringRunTest, DuringAStoreTheStoreFailsAndTheFileStays) {
@@ -507,86 +529,48 @@ TEST_F(SearchDuringRunTest, DuringAStoreTheStoreFailsAndTheFileStays) {
 }
 
 TEST_F(SearchDuringRunTest, BetweenFilesTheRunConnectsAgain) {
-  const std::wstring a = dir.File(L"src\\a.txt", "first file");
-  const std::wstring b = dir.File(L"src\\b.txt", "second file");
-  form->Edit1.SetText(dir.Path() + L"\\src");
-  form->Edit2.SetText(L"*.*");
-  int ended = 0;
-  // Posted after the first file's end event has let its messages run: the click waits for the
-  // run's next pumping, before the second file.
-  form->IdFTP1.OnWorkEnd = [&](TWorkMode mode) {
-    form->IdFTP1WorkEnd(mode);
-    if (++ended == 1) PostTestClick();
-  };
-  form->Button2Click();
+  RunActingBetweenTwoFiles([this] { PostTestClick(); });
   EXPECT_EQ(Messages(), std::vector<std::wstring>{L"Связь есть"});
-  EXPECT_EQ(ReadFileBytes(OnServer(L"src\\a.txt")), "first file");
-  EXPECT_EQ(ReadFileBytes(OnServer(L"src\\b.txt")), "second file");
-  EXPECT_FALSE(FileExists(a));
-  EXPECT_FALSE(FileExists(b));
+  ExpectBothMoved();
   const std::vector<std::wstring> log = Log();
   ASSERT_EQ(log.size(), 6u);
   EXPECT_EQ(log[3], L"Проверка связи с " + server);
   EXPECT_FALSE(form->IdFTP1.Connected());
-  EXPECT_TRUE(CopyIdle);
 }
 
 // What the window's fields hold when the test or a save runs during a copy run applies to the
 // next run: the run connects again to the server and login it started with.
 TEST_F(SearchDuringRunTest, ATestOfAnotherServerLeavesTheRunOnItsOwnServer) {
-  const std::wstring a = dir.File(L"src\\a.txt", "first file");
-  const std::wstring b = dir.File(L"src\\b.txt", "second file");
   const auto other = ScriptedAt(40, AnswersFor({"ABOR", "QUIT"}));
-  form->Edit1.SetText(dir.Path() + L"\\src");
-  form->Edit2.SetText(L"*.*");
-  int ended = 0;
-  form->IdFTP1.OnWorkEnd = [&](TWorkMode mode) {
-    form->IdFTP1WorkEnd(mode);
-    if (++ended != 1) return;
+  RunActingBetweenTwoFiles([this] {
     form->Edit4.SetText(Scripted(40));
     PostTestClick();
-  };
-  form->Button2Click();
+  });
   EXPECT_EQ(Messages(), std::vector<std::wstring>{L"Связь есть"});
-  EXPECT_EQ(ReadFileBytes(OnServer(L"src\\a.txt")), "first file");
-  EXPECT_EQ(ReadFileBytes(OnServer(L"src\\b.txt")), "second file");
-  EXPECT_FALSE(FileExists(a));
-  EXPECT_FALSE(FileExists(b));
+  ExpectBothMoved();
   EXPECT_EQ(other->CommandsAfterClose(), (Lines{"<connect> [hidden]", "USER " + WideToUtf8(info.user) + " [hidden]",
                                                 "PASS " + WideToUtf8(info.password) + " [hidden]", "TYPE I [hidden]",
                                                 "SYST [hidden]", "ABOR [shown]", "QUIT [shown]", "<closed>"}));
   EXPECT_EQ(Log()[3], L"Проверка связи с " + Scripted(40));
-  EXPECT_TRUE(CopyIdle);
 }
 
 TEST_F(SearchDuringRunTest, ASaveOfOtherSettingsLeavesTheRunOnItsOwnServer) {
-  const std::wstring a = dir.File(L"src\\a.txt", "first file");
-  const std::wstring b = dir.File(L"src\\b.txt", "second file");
-  form->Edit1.SetText(dir.Path() + L"\\src");
-  form->Edit2.SetText(L"*.*");
-  int ended = 0;
-  form->IdFTP1.OnWorkEnd = [&](TWorkMode mode) {
-    form->IdFTP1WorkEnd(mode);
-    if (++ended != 1) return;
-    // Another server and login saved; the connection is lost as the save ends, so the run connects again.
-    form->Edit4.SetText(Scripted(41));
-    form->Edit5.SetText(L"someone else");
-    PostMessageW(form->Handle(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(form->Button3.Handle()), BN_CLICKED),
-                 reinterpret_cast<LPARAM>(form->Button3.Handle()));
-  };
+  // The connection is lost as the save ends, so the run connects again.
   SetDialogHandler([&](const DialogRequest& r) {
     dialogs.asked.push_back(r);
     if (r.text == L"Сохранено") form->IdFTP1.Quit();
     return DialogAnswer{r.text == L"Сохранить пароль?" ? IDYES : IDOK, {}};
   });
-  form->Button2Click();
+  RunActingBetweenTwoFiles([this] {
+    form->Edit4.SetText(Scripted(41));
+    form->Edit5.SetText(L"someone else");
+    PostMessageW(form->Handle(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(form->Button3.Handle()), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(form->Button3.Handle()));
+  });
   EXPECT_EQ(Messages(), (std::vector<std::wstring>{L"Сохранить пароль?", L"Сохранено"}));
-  EXPECT_EQ(ReadFileBytes(OnServer(L"src\\a.txt")), "first file");
-  EXPECT_EQ(ReadFileBytes(OnServer(L"src\\b.txt")), "second file");
-  EXPECT_FALSE(FileExists(b));
+  ExpectBothMoved();
   EXPECT_EQ(FtpConfig.ServerAddress, Scripted(41));  // for the next run
   EXPECT_EQ(FtpConfig.LoginName, L"someone else");
-  EXPECT_TRUE(CopyIdle);
 }
 
 }  // namespace

@@ -40,3 +40,26 @@ ImportHook::ImportHook(const char* function, void* hook) : slot_(ImportSlot(func
 ImportHook::~ImportHook() {
   if (slot_) Swap(slot_, original_);
 }
+
+namespace {
+std::wstring refusedPattern;
+unsigned long refusedError = 0;
+void* realFindFirstFileW = nullptr;
+
+HANDLE WINAPI RefusingFindFirstFileW(LPCWSTR pattern, LPWIN32_FIND_DATAW data) {
+  if (refusedPattern == pattern) {
+    SetLastError(refusedError);
+    return INVALID_HANDLE_VALUE;
+  }
+  return reinterpret_cast<decltype(&FindFirstFileW)>(realFindFirstFileW)(pattern, data);
+}
+}  // namespace
+
+RefusedListing::RefusedListing(const std::wstring& folder, unsigned long error)
+    : hook_("FindFirstFileW", reinterpret_cast<void*>(&RefusingFindFirstFileW)) {
+  refusedPattern = L"\\\\?\\" + folder + L"\\*";
+  refusedError = error;
+  realFindFirstFileW = hook_.Original();
+}
+
+RefusedListing::~RefusedListing() { refusedPattern.clear(); }

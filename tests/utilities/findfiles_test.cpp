@@ -140,38 +140,25 @@ TEST_F(FindFilesTest, EmptyOrMissingFolderChangesNothing) {
 
 // The system refuses to list one folder (no right to read it): the search names it and why,
 // and still lists the rest.
-std::wstring refusedPattern;
-HANDLE WINAPI RefusingFindFirstFileW(LPCWSTR pattern, LPWIN32_FIND_DATAW data);
-ImportHook* findHook = nullptr;
-HANDLE WINAPI RefusingFindFirstFileW(LPCWSTR pattern, LPWIN32_FIND_DATAW data) {
-  if (refusedPattern == pattern) {
-    SetLastError(ERROR_ACCESS_DENIED);
-    return INVALID_HANDLE_VALUE;
-  }
-  return reinterpret_cast<decltype(&FindFirstFileW)>(findHook->Original())(pattern, data);
-}
-
 TEST_F(FindFilesTest, AFolderThatCannotBeListedIsNamedAndTheRestIsListed) {
-  ImportHook hook("FindFirstFileW", reinterpret_cast<void*>(&RefusingFindFirstFileW));
-  ASSERT_TRUE(hook.Hooked());
-  findHook = &hook;
-  refusedPattern = L"\\\\?\\" + dir.Path() + L"\\old\\*";
   TStringList list;
   TListFailure failure;
-  EXPECT_FALSE(FindFiles(L"*.*", dir.Path(), true, list, &failure));
-  EXPECT_EQ(failure.Folder, dir.Path() + L"\\old");
-  EXPECT_EQ(failure.Error, static_cast<unsigned long>(ERROR_ACCESS_DENIED));
-  EXPECT_EQ(list.IndexOf(dir.Path() + L"\\c.txt") >= 0, true);
-  for (const std::wstring& f : list.Strings()) EXPECT_EQ(f.find(L"\\old\\"), std::wstring::npos);
-  // Not descending, the search never meets it.
-  list.Clear();
-  EXPECT_TRUE(FindFiles(L"*.lnk", dir.Path(), false, list, &failure));
-  refusedPattern.clear();
+  {
+    RefusedListing refused(dir.Path() + L"\\old", ERROR_ACCESS_DENIED);
+    ASSERT_TRUE(refused.Hooked());
+    EXPECT_FALSE(FindFiles(L"*.*", dir.Path(), true, list, &failure));
+    EXPECT_EQ(failure.Folder, dir.Path() + L"\\old");
+    EXPECT_EQ(failure.Error, static_cast<unsigned long>(ERROR_ACCESS_DENIED));
+    EXPECT_GE(list.IndexOf(dir.Path() + L"\\c.txt"), 0);
+    for (const std::wstring& f : list.Strings()) EXPECT_EQ(f.find(L"\\old\\"), std::wstring::npos);
+    // Not descending, the search never meets it.
+    list.Clear();
+    EXPECT_TRUE(FindFiles(L"*.lnk", dir.Path(), false, list, &failure));
+  }
   // A missing folder cannot be listed either; an empty one can.
   EXPECT_FALSE(FindFiles(L"*.*", dir.Path() + L"\\missing", true, list, &failure));
   EXPECT_EQ(failure.Folder, dir.Path() + L"\\missing");
   EXPECT_TRUE(FindFiles(L"*.*", dir.Folder(L"nothing here"), true, list, &failure));
-  findHook = nullptr;
 }
 
 TEST_F(FindFilesTest, MalformedMaskRaisesAtTheFirstFile) {
