@@ -115,9 +115,11 @@ bool IsSameFile(const std::wstring& a, const std::wstring& b);
 // True when Path is Folder itself or lies somewhere below it, however either is spelled.
 bool IsInFolder(const std::wstring& path, const std::wstring& folder);
 // Copies Source to Target in blocks, making Target's folders first and giving it Source's
-// last-write time (two-second resolution). False, with both untouched, when Target is Source
-// itself however spelled; False with no partial Target left when reading or writing fails.
-// On False, Failure (when given) tells which file failed and why.
+// last-write time (two-second resolution). The copy is made beside Target and replaces it (also
+// a read-only, hidden or system one) only once it is whole. False, with both untouched, when
+// Target is Source itself however spelled; False with the old Target as it was and no partial
+// copy left when reading, writing (a full disk) or the replace fails. On False, Failure (when
+// given) tells which file failed and why.
 bool CopyOneFile(const std::wstring& source, const std::wstring& target, TCopyFailure* failure = nullptr);
 // Copies every file below SourceFolder (as the file search writes it) to the same relative
 // path below DestFolder, going on after a failed file. True when all were copied or there was

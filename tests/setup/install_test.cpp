@@ -1,4 +1,5 @@
 #include "files.h"
+#include "imports.h"
 #include "setup_fixture.h"
 #include "stringlist.h"
 #include "syserror.h"
@@ -231,6 +232,31 @@ TEST_F(SetupTest, AFailedCopyIsReportedAndPage1Stays) {
   EXPECT_TRUE(dialogs.asked.empty());
   EXPECT_EQ(ReadFileBytes(folder + L"\\Backup.exe"), "the copier");
   EXPECT_TRUE(form2->Visible());
+}
+
+// Over an install with too little room left: each file is copied whole or not at all, so the
+// installed copier stays as it was (its Send-To entry still starts it), and the failure is named.
+TEST_F(SetupTest, TooLittleRoomLeavesTheInstalledCopierAsItWasAndSaysSo) {
+  const std::wstring folder = dir.Path() + L"\\Target";
+  const std::wstring installed = dir.File(L"Target\\Backup.exe", "the installed copier");
+  WriteInstallRecord(folder.c_str(), L"Backup");
+  Start();
+  DWORD tree = 0;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(files))
+    if (e.is_regular_file()) tree += static_cast<DWORD>(e.file_size());
+  {
+    // Room for the tree and for four bytes of the copier under its name.
+    SmallDisk disk(folder, tree + 4);
+    ASSERT_TRUE(disk.Active());
+    ShowPage1(folder, L"Backup");
+    form1->Button1.Click();
+  }
+  EXPECT_EQ(Messages(), std::vector<std::wstring>{L"Не удалось скопировать файл - " + folder + L"\\Backup.exe\n" +
+                                                  SystemErrorText(ERROR_DISK_FULL) + L"\nПрограмма не установлена"});
+  EXPECT_EQ(ReadFileBytes(installed), "the installed copier");
+  EXPECT_EQ(ReadFileBytes(folder + L"\\Files\\Vorlant.exe"), "the copier");
+  EXPECT_TRUE(form1->Visible());
+  EXPECT_FALSE(form2->Visible());
 }
 
 TEST_F(SetupTest, SetupsOwnFolderAsInstallFolderChangesNoFileOfTheDistribution) {
