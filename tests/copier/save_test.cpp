@@ -181,7 +181,9 @@ TEST_F(SaveTest, OnAFullDiskTheSettingsStayAsTheyWereAndTheUserIsTold) {
       expected.push_back(L"Cannot create file \"" + Setting(L".path") + L"\". " + SystemErrorText(ERROR_DISK_FULL));
     EXPECT_EQ(Messages(), expected);
     EXPECT_EQ(FileExists(Setting(L".MyIni")), c.myIniBefore != nullptr);
-    if (c.myIniBefore) EXPECT_EQ(ReadFileBytes(Setting(L".MyIni")), myIni);
+    if (c.myIniBefore) {
+      EXPECT_EQ(ReadFileBytes(Setting(L".MyIni")), myIni);
+    }
     EXPECT_TRUE(ReadFileBytes(Setting(L".path")) == rows) << ReadFileBytes(Setting(L".path")).size() << " bytes";
     EXPECT_EQ(FtpConfig.ServerAddress, c.myIniBefore ? L"old.example" : L"");
     // The destination list shows only what ".path" holds.
