@@ -37,14 +37,6 @@ ReadOutcome ReadFileStart(const std::wstring& path, size_t maxBytes, FileAccess 
   return outcome;
 }
 
-WriteOutcome RewriteFile(const std::wstring& path, const std::string& bytes) {
-  TOwnedHandle h(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!h.IsOpen()) return WriteOutcome::NotCreated;
-  DWORD written = 0;
-  BOOL ok = WriteFile(h.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-  return ok && written == bytes.size() ? WriteOutcome::Written : WriteOutcome::WriteFailed;
-}
-
 namespace {
 // A name of its own in Target's folder: "~tq", eight hex digits and ".tmp", short enough for
 // every folder that Target's own name fits in.

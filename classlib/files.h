@@ -52,10 +52,6 @@ private:
   bool committed_ = false;
 };
 
-enum class WriteOutcome { NotCreated, WriteFailed, Written };
-// Creates the file, or empties it when it exists, and writes Bytes.
-WriteOutcome RewriteFile(const std::wstring& path, const std::string& bytes);
-
 // Writes Bytes as the whole new content of Path through a TReplacement. 0 when Path holds them,
 // or the system's error code; Path is then as it was.
 unsigned long WriteFileWhole(const std::wstring& path, const std::string& bytes);

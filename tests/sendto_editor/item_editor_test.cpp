@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "codepage.h"
+#include "fulldisk.h"
 #include "sendto_fixture.h"
+#include "syserror.h"
 
 namespace {
 class ItemEditorTest : public SendToTest {
@@ -215,7 +218,7 @@ TEST_F(ItemEditorTest, AMissingSendToFolderIsRefusedBeforeTheEntryIsTouched) {
   }
 }
 
-TEST_F(ItemEditorTest, AFailedWritePutsTheOldEntryBack) {
+TEST_F(ItemEditorTest, AFailedWriteLeavesTheOldEntryAsItWas) {
   const std::wstring link = MakeEntry(L"Архив", dir.Path(), L"-a");
   SetFileAttributesW(link.c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
   const DWORD attributes = GetFileAttributesW(link.c_str());
@@ -225,11 +228,49 @@ TEST_F(ItemEditorTest, AFailedWritePutsTheOldEntryBack) {
   Start();
 
   Change(L"Архив", L"Занято", dir.Path(), L"-b");
-  EXPECT_EQ(LastMessage(), L"Не удалось записать ярлык - " + Entry(L"Занято") + L"\nПункт меню не изменен");
+  EXPECT_EQ(LastMessage(), L"Не удалось записать ярлык - " + Entry(L"Занято") + L"\n" +
+                               SystemErrorText(ERROR_ACCESS_DENIED) + L"\nПункт меню не изменен");
   EXPECT_TRUE(form3->Visible());
   EXPECT_EQ(ReadFileBytes(link), before);
   EXPECT_EQ(GetFileAttributesW(link.c_str()), attributes);
   EXPECT_EQ(Listed(), (std::vector<std::wstring>{L"Архив"}));
+}
+
+// A full disk, as the platform gives it: the shell's save stores what fits and reports success.
+// The entry being changed or renamed stays byte for byte, and the message says what happened.
+TEST_F(ItemEditorTest, OnAFullDiskTheEntryStaysAsItWas) {
+  FullDisk disk(FULL_DISK_DIR);
+  REQUIRE_FULL_DISK(disk);
+  sendTo = disk.Path() + L"\\SendTo";
+  CreateDirectoryW(sendTo.c_str(), nullptr);
+  PointSendToAt(sendTo);
+  const std::wstring link = MakeEntry(L"Архив", L"C:\\Tools\\old.exe", L"-a");
+  SetFileAttributesW(link.c_str(), FILE_ATTRIBUTE_READONLY);
+  const std::string before = ReadFileBytes(link);
+  Start();
+  const struct {
+    const char* name;
+    uint64_t freeBytes;
+    std::wstring newName, params, reason;
+  } cases[] = {
+      {"a change with 3,000 characters of parameters", 4096, L"Архив", std::wstring(3000, L'p'),
+       L"Ярлык записан не полностью"},
+      {"a rename, no room at all", 0, L"Новое", L"-b", SystemErrorText(ERROR_DISK_FULL)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    disk.Fill(c.freeBytes);
+    dialogs.asked.clear();
+    Change(L"Архив", c.newName, L"C:\\Tools\\new.exe", c.params);
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_EQ(LastMessage(),
+              L"Не удалось записать ярлык - " + Entry(c.newName) + L"\n" + c.reason + L"\nПункт меню не изменен");
+    EXPECT_TRUE(form3->Visible());
+    EXPECT_TRUE(ReadFileBytes(link) == before);
+    EXPECT_EQ(Listed(), (std::vector<std::wstring>{L"Архив"}));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(sendTo), std::filesystem::directory_iterator()), 1);
+    DeleteFileW((disk.Path() + L"\\filler").c_str());
+  }
 }
 
 TEST_F(ItemEditorTest, CancelWritesNothingAndKeepsTheFields) {
