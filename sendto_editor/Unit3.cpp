@@ -93,6 +93,10 @@ void TForm3::Button1Click() {
   }
   // The entry being changed keeps its file when only the letter case of its name changes.
   const bool ownFile = !EditedItemPath.empty() && IsSameFile(EditedItemPath, linkFile);
+  if (IsExistingFile(linkFile) && !ownFile &&
+      ShowMessageBox(Handle(), L"Пункт меню \"" + name + L"\" уже есть\nЗаменить его?", L"Вопрос",
+                     MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON1) != IDYES)
+    return;
 
   // The new entry stands whole before the old one goes: a write that fails changes nothing.
   TShortcutFailure failure;

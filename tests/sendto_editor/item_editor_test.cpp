@@ -87,14 +87,13 @@ TEST_F(ItemEditorTest, ChangeWithANewNameLeavesOnlyTheNewFile) {
   EXPECT_EQ(Listed(), (std::vector<std::wstring>{L"Новое имя"}));
 }
 
-TEST_F(ItemEditorTest, CreateWritesTheEntryAsTypedAndReplacesOneOfTheSameName) {
+TEST_F(ItemEditorTest, CreateWritesTheEntryAsTyped) {
   const std::wstring existing = MakeEntry(L"Архив", dir.Path(), L"-old");
   const std::wstring tools = dir.Folder(L"tools");
   Start();
   struct Case {
     std::wstring name, target, params;
   } cases[] = {
-      {L"Архив", tools + L"\\new.exe", L"-new"},  // over the existing entry
       {L"Новый", tools + L"\\b.exe", L""},
       {L"  ", L" ", L" "},  // blanks pass the checks and are used as typed
   };
@@ -107,8 +106,66 @@ TEST_F(ItemEditorTest, CreateWritesTheEntryAsTypedAndReplacesOneOfTheSameName) {
     ASSERT_TRUE(FileExists(Entry(c.name)));
     EXPECT_EQ(Read(Entry(c.name)).second, c.params);
   }
-  EXPECT_EQ(Read(existing).first, tools + L"\\new.exe");
+  EXPECT_EQ(Read(existing), std::make_pair(dir.Path(), std::wstring(L"-old")));
   EXPECT_EQ(SortedListed(), (std::vector<std::wstring>{L"  ", L"Архив", L"Новый"}));
+}
+
+// Another entry's target and parameters would be gone: the editor asks first, and No leaves
+// both entries as they were.
+TEST_F(ItemEditorTest, ReplacingAnotherEntryAsksFirst) {
+  const std::wstring tools = dir.Folder(L"tools");
+  const struct {
+    const char* name;
+    bool create;  // "Создать"; otherwise "Изменить" on Альфа
+    std::wstring newName;
+    int answer;  // 0: no question
+  } cases[] = {
+      {"create under an existing name, No", true, L"Бета", IDNO},
+      {"create under an existing name, Yes", true, L"Бета", IDYES},
+      {"rename onto another entry, No", false, L"Бета", IDNO},
+      {"rename onto another entry, Yes", false, L"Бета", IDYES},
+      {"rename onto its own name in other letters", false, L"АЛЬФА", 0},
+  };
+  Start();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const std::wstring& path : {Entry(L"Альфа"), Entry(L"Бета")}) ForceDeleteFile(path);
+    const std::wstring alpha = MakeEntry(L"Альфа", dir.Path(), L"-a");
+    const std::wstring beta = MakeEntry(L"Бета", tools, L"-b");
+    const std::string alphaBefore = ReadFileBytes(alpha), betaBefore = ReadFileBytes(beta);
+    FillSendToList();
+    dialogs.asked.clear();
+    if (c.answer) dialogs.Answer(c.answer);
+    if (c.create) {
+      form1->MenuItem3Click();
+      Save(c.newName, tools + L"\\new.exe", L"-new");
+    } else {
+      Change(L"Альфа", c.newName, tools + L"\\new.exe", L"-new");
+    }
+    if (c.answer == 0) {
+      EXPECT_TRUE(dialogs.asked.empty());
+      EXPECT_EQ(Read(Entry(c.newName)), std::make_pair(tools + L"\\new.exe", std::wstring(L"-new")));
+      EXPECT_EQ(Listed().size(), 2u);
+      continue;
+    }
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    const DialogRequest& q = dialogs.asked[0];
+    EXPECT_EQ(q.kind, DialogRequest::MessageBox);
+    EXPECT_EQ(q.text, L"Пункт меню \"Бета\" уже есть\nЗаменить его?");
+    EXPECT_EQ(q.caption, L"Вопрос");
+    EXPECT_EQ(q.owner, form3->Handle());
+    EXPECT_EQ(q.flags, static_cast<UINT>(MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON1));
+    if (c.answer == IDNO) {
+      EXPECT_EQ(ReadFileBytes(alpha), alphaBefore);
+      EXPECT_EQ(ReadFileBytes(beta), betaBefore);
+      EXPECT_TRUE(form3->Visible());
+      EXPECT_EQ(SortedListed(), (std::vector<std::wstring>{L"Альфа", L"Бета"}));
+    } else {
+      EXPECT_EQ(Read(beta), std::make_pair(tools + L"\\new.exe", std::wstring(L"-new")));
+      EXPECT_EQ(FileExists(alpha), c.create);
+      EXPECT_FALSE(form3->Visible());
+    }
+  }
 }
 
 TEST_F(ItemEditorTest, ANameThatCannotBeAFileIsRefusedBeforeTheEntryIsTouched) {
