@@ -87,6 +87,20 @@ TEST_F(ItemEditorTest, ChangeWithANewNameLeavesOnlyTheNewFile) {
   EXPECT_EQ(Listed(), (std::vector<std::wstring>{L"Новое имя"}));
 }
 
+// The renamed entry stands; an old file that another program holds cannot go, and the user is
+// told so instead of finding two entries without a word.
+TEST_F(ItemEditorTest, ARenameWhoseOldFileCannotBeRemovedSaysSo) {
+  const std::wstring old = MakeEntry(L"Старое", dir.Path(), L"-a");
+  Start();
+  HANDLE held = CreateFileW(old.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  Change(L"Старое", L"Новое", dir.Path(), L"-b");
+  CloseHandle(held);
+  EXPECT_EQ(LastMessage(), L"Не удалось удалить прежний ярлык - " + old);
+  EXPECT_EQ(Read(Entry(L"Новое")), std::make_pair(dir.Path(), std::wstring(L"-b")));
+  EXPECT_EQ(SortedListed(), (std::vector<std::wstring>{L"Новое", L"Старое"}));
+}
+
 TEST_F(ItemEditorTest, CreateWritesTheEntryAsTyped) {
   const std::wstring existing = MakeEntry(L"Архив", dir.Path(), L"-old");
   const std::wstring tools = dir.Folder(L"tools");
