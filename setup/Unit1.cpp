@@ -116,6 +116,8 @@ namespace {
 // when it can. ProgramPath is setup's own program file, beside the distribution's "Files".
 std::wstring InstallRefusal(const std::wstring& folder, const std::wstring& name, const std::wstring& programPath) {
   if (name.find(L'.') != std::wstring::npos) return L"В имени файла не должно быть точек";
+  // The copier would be ".exe" and its Send-To entry ".lnk".
+  if (name.find_first_not_of(L' ') == std::wstring::npos) return L"Укажите имя файла программы";
   // An empty folder would install relative to whatever folder is current: refused like a bad name.
   if (folder.find_first_not_of(L' ') == std::wstring::npos) return L"Укажите папку установки программы";
   if (std::wstring refusal = FileNameRefusal(name + L".exe", L"Имя файла программы"); !refusal.empty())

@@ -69,18 +69,6 @@ TEST_F(SetupTest, NameWithADotIsRefusedAndNothingHappens) {
   EXPECT_FALSE(FileExists(folder));
 }
 
-TEST_F(SetupTest, EmptyNameInstallsTheCopierAsDotExe) {
-  Start();
-  const std::wstring folder = dir.Path() + L"\\X";
-  ShowPage1(folder, L"");
-  form1->Button1.Click();
-  bool exists = false;
-  EXPECT_EQ(RecordValue(L"Name", &exists), L"");
-  EXPECT_TRUE(exists);
-  EXPECT_EQ(ReadFileBytes(folder + L"\\.exe"), "the copier");
-  EXPECT_TRUE(form2->Visible());
-}
-
 TEST_F(SetupTest, EmptyInstallFolderIsRefusedAndNothingHappens) {
   Start();
   const std::vector<std::wstring> before = TreeOf(dist);
@@ -125,6 +113,14 @@ protected:
   }
   std::vector<std::wstring> before;
 };
+
+// The copier would be installed as ".exe" and page 2 would write a Send-To entry ".lnk".
+TEST_F(RefusalTest, AnEmptyOrBlankNameIsRefusedAndNothingHappens) {
+  const std::wstring folder = dir.Path() + L"\\X";
+  for (const wchar_t* name : {L"", L" ", L"   "}) ExpectRefused(folder, name, L"Укажите имя файла программы");
+  ExpectNothingWritten();
+  EXPECT_FALSE(FileExists(folder));
+}
 
 // One rule with the Send-To editor: a name the platform takes for a device installs nothing
 // (the copy to "NUL.exe" reports success), and a character no file name holds misbehaves.
