@@ -1,6 +1,8 @@
 // Page 1: creation, layout, start-up, the install step and the exit question.
 #include "Unit1.h"
 
+#include <algorithm>
+
 #include "Unit2.h"
 #include "Unit3.h"
 #include "adminlayer.h"
@@ -19,6 +21,12 @@ const wchar_t InstallKey[] = L"Software\\Tarquen\\Vorlant";
 namespace {
 constexpr int kClientWidth = 560;
 constexpr int kClientHeight = 290;
+
+// The folder as the platform parses it: "/" separates its levels as "\" does.
+std::wstring WithBackslashes(std::wstring folder) {
+  std::replace(folder.begin(), folder.end(), L'/', L'\\');
+  return folder;
+}
 }  // namespace
 
 void AskExitQuestion() {
@@ -108,12 +116,13 @@ void TForm1::SpeedButton1Click() {
   if (BrowseForFolder(Handle(), folder)) Edit1.SetText(folder);
 }
 
-std::wstring TForm1::InstallDir() const { return EnsureTrailingBackslash(Edit1.Text()); }
+std::wstring TForm1::InstallDir() const { return EnsureTrailingBackslash(WithBackslashes(Edit1.Text())); }
 std::wstring TForm1::InstallName() const { return Edit2.Text(); }
 
 namespace {
-// Why the copier cannot be installed as Name into Folder (the texts as typed); an empty text
-// when it can. ProgramPath is setup's own program file, beside the distribution's "Files".
+// Why the copier cannot be installed as Name into Folder (the name as typed, the folder with
+// backslashes); an empty text when it can. ProgramPath is setup's own program file, beside the
+// distribution's "Files".
 std::wstring InstallRefusal(const std::wstring& folder, const std::wstring& name, const std::wstring& programPath) {
   if (name.find(L'.') != std::wstring::npos) return L"В имени файла не должно быть точек";
   // The copier would be ".exe" and its Send-To entry ".lnk".
@@ -146,7 +155,7 @@ void ShowCopyFailure(const TCopyFailure& failure) {
 void TForm1::Button1Click() {
   const std::wstring folder = Edit1.Text();
   const std::wstring name = Edit2.Text();
-  const std::wstring refusal = InstallRefusal(folder, name, ProgramPath);
+  const std::wstring refusal = InstallRefusal(WithBackslashes(folder), name, ProgramPath);
   if (!refusal.empty()) {
     ShowMessage(refusal);
     return;

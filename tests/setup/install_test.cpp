@@ -69,6 +69,23 @@ TEST_F(SetupTest, NameWithADotIsRefusedAndNothingHappens) {
   EXPECT_FALSE(FileExists(folder));
 }
 
+// Windows takes "/" as a separator: the folder is a full path, installed into as such, and
+// recorded as typed.
+TEST_F(SetupTest, AFolderTypedWithSlashesIsTakenAsWindowsTakesIt) {
+  Start();
+  std::wstring typed = dir.Path() + L"/Программы/Копии";
+  std::replace(typed.begin(), typed.end(), L'\\', L'/');
+  const std::wstring folder = dir.Path() + L"\\Программы\\Копии";
+  ShowPage1(typed, L"Backup");
+  form1->Button1.Click();
+  EXPECT_TRUE(dialogs.asked.empty());
+  EXPECT_EQ(RecordValue(L"Path"), typed);
+  EXPECT_EQ(ReadFileBytes(folder + L"\\Backup.exe"), "the copier");
+  EXPECT_EQ(ReadFileBytes(folder + L"\\Files\\sub\\a.txt"), "a");
+  EXPECT_EQ(form1->InstallDir(), folder + L"\\");
+  EXPECT_TRUE(form2->Visible());
+}
+
 TEST_F(SetupTest, EmptyInstallFolderIsRefusedAndNothingHappens) {
   Start();
   const std::vector<std::wstring> before = TreeOf(dist);
