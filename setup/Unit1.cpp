@@ -10,6 +10,7 @@
 #include "application.h"
 #include "dialogs.h"
 #include "filenames.h"
+#include "files.h"
 #include "guard.h"
 #include "mysys.h"
 #include "registry.h"
@@ -145,6 +146,17 @@ std::wstring InstallRefusal(const std::wstring& folder, const std::wstring& name
   return {};
 }
 
+// True when Copier is the program of the install that setup has on record, however its folder
+// was typed then.
+bool IsRecordedInstall(const std::wstring& copier) {
+  TRegistry reg(KEY_READ);
+  reg.SetRootKey(HKEY_LOCAL_MACHINE);
+  if (!reg.OpenKey(InstallKey, false) || !reg.ValueExists(L"Path")) return false;
+  const std::wstring recorded =
+      EnsureTrailingBackslash(WithBackslashes(reg.ReadString(L"Path"))) + reg.ReadString(L"name") + L".exe";
+  return IsSameFile(recorded, copier);
+}
+
 void ShowCopyFailure(const TCopyFailure& failure) {
   std::wstring text = L"Не удалось скопировать файл - " + failure.Path;
   if (failure.Error != 0) text += L"\n" + SystemErrorText(failure.Error);
@@ -160,6 +172,13 @@ void TForm1::Button1Click() {
     ShowMessage(refusal);
     return;
   }
+  // A file of the user's own, or another program's, is not replaced without a word; the install
+  // on record is installed again as it was.
+  const std::wstring copier = InstallDir() + name + L".exe";
+  if (IsExistingFile(copier) && !IsRecordedInstall(copier) &&
+      ShowMessageBox(Handle(), L"Файл " + copier + L" уже есть\nЗаменить его?", L"Вопрос", MB_YESNO | MB_ICONWARNING) !=
+          IDYES)
+    return;
 
   {
     TRegistry reg(KEY_ALL_ACCESS);
@@ -179,7 +198,7 @@ void TForm1::Button1Click() {
     ShowCopyFailure(failure);
     return;
   }
-  if (!CopyOneFile(installDir + L"Files\\Vorlant.exe", installDir + name + L".exe", &failure)) {
+  if (!CopyOneFile(installDir + L"Files\\Vorlant.exe", copier, &failure)) {
     ShowCopyFailure(failure);
     return;
   }

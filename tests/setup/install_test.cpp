@@ -86,6 +86,57 @@ TEST_F(SetupTest, AFolderTypedWithSlashesIsTakenAsWindowsTakesIt) {
   EXPECT_TRUE(form2->Visible());
 }
 
+// Folder C:\windows with the name "notepad" would replace notepad.exe: a file of the name that
+// is not the install on record is replaced only when the user says so.
+TEST_F(SetupTest, AFileThatIsNotTheRecordedInstallIsReplacedOnlyAfterAsking) {
+  const std::wstring folder = dir.Path() + L"\\Мои программы";
+  const std::wstring own = folder + L"\\Редактор.exe";
+  const struct {
+    const char* name;
+    std::wstring recordPath, recordName;  // no record when empty
+    int answer;                           // 0: no question
+  } cases[] = {
+      {"the user's own file, No", L"", L"", IDNO},
+      {"the user's own file, Yes", L"", L"", IDYES},
+      {"another install on record, No", dir.Path() + L"\\Other", L"Редактор", IDNO},
+      {"the install on record, typed otherwise", folder + L"\\\\", L"РЕДАКТОР", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DeleteInstallRecord();
+    if (!c.recordPath.empty()) WriteInstallRecord(c.recordPath.c_str(), c.recordName.c_str());
+    std::filesystem::remove_all(folder);
+    dir.File(L"Мои программы\\Редактор.exe", "the user's own program");
+    Start();
+    dialogs.asked.clear();
+    if (c.answer) dialogs.Answer(c.answer);
+    ShowPage1(folder, L"Редактор");
+    form1->Button1.Click();
+    if (c.answer == 0) {
+      EXPECT_TRUE(dialogs.asked.empty());
+    } else {
+      ASSERT_EQ(dialogs.asked.size(), 1u);
+      const DialogRequest& q = dialogs.asked[0];
+      EXPECT_EQ(q.kind, DialogRequest::MessageBox);
+      EXPECT_EQ(q.text, L"Файл " + own + L" уже есть\nЗаменить его?");
+      EXPECT_EQ(q.caption, L"Вопрос");
+      EXPECT_EQ(q.owner, form1->Handle());
+      EXPECT_EQ(q.flags, static_cast<UINT>(MB_YESNO | MB_ICONWARNING));
+    }
+    if (c.answer == IDNO) {
+      EXPECT_EQ(ReadFileBytes(own), "the user's own program");
+      EXPECT_FALSE(FileExists(folder + L"\\Files"));
+      EXPECT_EQ(RecordValue(L"Path"), c.recordPath);
+      EXPECT_TRUE(form1->Visible());
+      EXPECT_FALSE(form2->Visible());
+    } else {
+      EXPECT_EQ(ReadFileBytes(own), "the copier");
+      EXPECT_EQ(RecordValue(L"Path"), folder);
+      EXPECT_TRUE(form2->Visible());
+    }
+  }
+}
+
 TEST_F(SetupTest, EmptyInstallFolderIsRefusedAndNothingHappens) {
   Start();
   const std::vector<std::wstring> before = TreeOf(dist);
