@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <filesystem>
+#include <algorithm>
 #include <vector>
 
 #include "exceptions.h"
@@ -14,13 +14,6 @@
 #include "tempdir.h"
 
 namespace {
-std::vector<std::wstring> Names(const std::wstring& folder) {
-  std::vector<std::wstring> names;
-  for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().wstring());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 TEST(WriteFileWhole, WritesANewFileAndReplacesAnOldOneLeavingNothingBeside) {
   TempDir dir;
   const std::wstring path = dir.Path() + L"\\Vorlant.MyIni";
@@ -30,7 +23,7 @@ TEST(WriteFileWhole, WritesANewFileAndReplacesAnOldOneLeavingNothingBeside) {
   EXPECT_EQ(ReadFileBytes(path), std::string(5000, 'x'));
   EXPECT_EQ(WriteFileWhole(path, ""), 0u);
   EXPECT_EQ(ReadFileBytes(path), "");
-  EXPECT_EQ(Names(dir.Path()), std::vector<std::wstring>{L"Vorlant.MyIni"});
+  EXPECT_EQ(NamesIn(dir.Path()), std::vector<std::wstring>{L"Vorlant.MyIni"});
 }
 
 TEST(WriteFileWhole, AFailureKeepsTheOldFileAndTellsTheSystemsReason) {
@@ -54,7 +47,7 @@ TEST(WriteFileWhole, AFailureKeepsTheOldFileAndTellsTheSystemsReason) {
   for (const auto& c : cases) EXPECT_EQ(WriteFileWhole(c.path, "new"), c.error) << c.path;
   CloseHandle(held);
   for (const auto& c : cases) EXPECT_EQ(ReadFileBytes(c.path), c.left) << c.path;
-  EXPECT_EQ(Names(dir.Path()), (std::vector<std::wstring>{L"folder.txt", L"old.txt", L"read-only.txt"}));
+  EXPECT_EQ(NamesIn(dir.Path()), (std::vector<std::wstring>{L"folder.txt", L"old.txt", L"read-only.txt"}));
   EXPECT_TRUE(GetFileAttributesW(readOnly.c_str()) & FILE_ATTRIBUTE_READONLY);
 }
 
@@ -72,7 +65,7 @@ TEST(WriteFileWhole, OnAFullDiskTheOldFileStaysAsItWas) {
   }
   const std::wstring myIni = disk.File(L"Vorlant.MyIni", std::string(1025, 'm'));
   const std::wstring pathFile = disk.File(L"Vorlant.path", "/upload\r\n");
-  const std::vector<std::wstring> before = Names(disk.Path());
+  const std::vector<std::wstring> before = NamesIn(disk.Path());
   const struct {
     const char* name;
     uint64_t freeBytes;
@@ -89,7 +82,7 @@ TEST(WriteFileWhole, OnAFullDiskTheOldFileStaysAsItWas) {
       EXPECT_EQ(e.Message(), L"Cannot create file \"" + pathFile + L"\". " + SystemErrorText(ERROR_DISK_FULL));
     }
     EXPECT_TRUE(ReadFileBytes(pathFile) == "/upload\r\n") << ReadFileBytes(pathFile).size() << " bytes";
-    std::vector<std::wstring> now = Names(disk.Path());
+    std::vector<std::wstring> now = NamesIn(disk.Path());
     now.erase(std::remove(now.begin(), now.end(), L"filler"), now.end());
     EXPECT_EQ(now, before);
   }

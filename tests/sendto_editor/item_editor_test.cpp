@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 
 #include "codepage.h"
 #include "fulldisk.h"
@@ -339,7 +338,7 @@ TEST_F(ItemEditorTest, OnAFullDiskTheEntryStaysAsItWas) {
     EXPECT_TRUE(form3->Visible());
     EXPECT_TRUE(ReadFileBytes(link) == before);
     EXPECT_EQ(Listed(), (std::vector<std::wstring>{L"Архив"}));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(sendTo), std::filesystem::directory_iterator()), 1);
+    EXPECT_EQ(NamesIn(sendTo), std::vector<std::wstring>{L"Архив.lnk"});
     DeleteFileW((disk.Path() + L"\\filler").c_str());
   }
 }

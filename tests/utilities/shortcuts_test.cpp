@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <algorithm>
-#include <filesystem>
 #include <thread>
 
 #include "fulldisk.h"
@@ -75,13 +73,6 @@ TEST_F(Shortcuts, RoundTripKeepsTargetArgumentsAndTheTargetsFolder) {
   }
 }
 
-std::vector<std::wstring> Names(const std::wstring& folder) {
-  std::vector<std::wstring> names;
-  for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().wstring());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 TEST_F(Shortcuts, ReplacesAnExistingFileAndLeavesNoneWhereItCannotSave) {
   std::wstring link = tmp.File(L"old.lnk", "not a shortcut at all");
   EXPECT_TRUE(CreateShortcut(link, L"", L"C:\\New\\new.exe"));
@@ -89,7 +80,7 @@ TEST_F(Shortcuts, ReplacesAnExistingFileAndLeavesNoneWhereItCannotSave) {
   SetFileAttributesW(link.c_str(), FILE_ATTRIBUTE_READONLY);
   EXPECT_TRUE(CreateShortcut(link, L"", L"C:\\Newer\\newer.exe"));
   EXPECT_EQ(TargetOf(link), L"C:\\Newer\\newer.exe");
-  EXPECT_EQ(Names(tmp.Path()), std::vector<std::wstring>{L"old.lnk"});
+  EXPECT_EQ(NamesIn(tmp.Path()), std::vector<std::wstring>{L"old.lnk"});
 
   std::wstring nowhere = tmp.Path() + L"\\missing folder\\a.lnk";
   TShortcutFailure failure;
@@ -126,7 +117,7 @@ TEST_F(Shortcuts, OnAFullDiskTheOldShortcutStaysAsItWas) {
     EXPECT_EQ(failure.Path, link);
     EXPECT_EQ(failure.Error, c.error);
     EXPECT_TRUE(ReadFileBytes(link) == before);
-    EXPECT_EQ(Names(disk.Path()), (std::vector<std::wstring>{L"filler", L"Архив.lnk"}));
+    EXPECT_EQ(NamesIn(disk.Path()), (std::vector<std::wstring>{L"filler", L"Архив.lnk"}));
   }
   EXPECT_EQ(ShortcutFailureMessage({link, 0}), L"Не удалось записать ярлык - " + link + L"\nЯрлык записан не полностью");
 }

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -126,20 +125,6 @@ private:
   static inline HANDLE held_ = INVALID_HANDLE_VALUE;
   static inline int count_ = 0;
 };
-
-// The names in Folder, for what a failed copy may have left there.
-std::vector<std::wstring> Names(const std::wstring& folder) {
-  std::vector<std::wstring> names;
-  WIN32_FIND_DATAW fd;
-  HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &fd);
-  if (find == INVALID_HANDLE_VALUE) return names;
-  do {
-    if (wcscmp(fd.cFileName, L".") != 0 && wcscmp(fd.cFileName, L"..") != 0) names.push_back(fd.cFileName);
-  } while (FindNextFileW(find, &fd));
-  FindClose(find);
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 TEST(FolderLevels, AreEveryPartEndingInABackslashAShareBeingOneLevel) {
   const struct {
@@ -308,7 +293,7 @@ TEST(CopyOneFile, TriesAReplaceThatFailedOnceMoreAtOnceWhenTheFileIsThere) {
     EXPECT_FALSE(CopyOneFile(source, folder));
     EXPECT_EQ(replaces.Count(), 1);
   }
-  EXPECT_EQ(Names(dir.Path()), (std::vector<std::wstring>{L"folder.txt", L"held.txt", L"src.txt"}));
+  EXPECT_EQ(NamesIn(dir.Path()), (std::vector<std::wstring>{L"folder.txt", L"held.txt", L"src.txt"}));
 }
 
 // A full disk, as the platform gives it (a write that stores part of its buffer and succeeds,
@@ -332,7 +317,7 @@ TEST(CopyOneFile, OnAFullDiskTheOldTargetStaysAndNothingIsLeftBeside) {
     EXPECT_EQ(failure.Error, static_cast<unsigned long>(ERROR_DISK_FULL));
     EXPECT_EQ(ReadFileBytes(target), "the installed copier");
     EXPECT_TRUE(Attributes(target) & FILE_ATTRIBUTE_READONLY);
-    EXPECT_EQ(Names(folder), std::vector<std::wstring>{L"Backup.exe"});
+    EXPECT_EQ(NamesIn(folder), std::vector<std::wstring>{L"Backup.exe"});
     EXPECT_EQ(FileMode, 2);
   }
 }
