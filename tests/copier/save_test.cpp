@@ -139,6 +139,19 @@ TEST_F(SaveTest, AFailedWriteIsReportedAndTheListStillUpdated) {
   EXPECT_EQ(ReadFileBytes(Setting(L".path")), "/upload\r\n");
 }
 
+// As Windows refuses to write a read-only file (Wine would rename over it): the file is not
+// replaced, and the user is told to start the program as administrator.
+TEST_F(SaveTest, AReadOnlyMyIniIsLeftAsItIsAndTheUserIsTold) {
+  const std::wstring myIni = dir.File(L"Vorlant.MyIni", "kept");
+  SetFileAttributesW(myIni.c_str(), FILE_ATTRIBUTE_READONLY);
+  form->Edit6.SetText(L"");
+  form->Button3Click();
+  EXPECT_EQ(Messages(),
+            std::vector<std::wstring>{std::wstring(kCannotSave) + L"\n" + NotSaved(L".MyIni", ERROR_ACCESS_DENIED)});
+  SetFileAttributesW(myIni.c_str(), FILE_ATTRIBUTE_NORMAL);
+  EXPECT_EQ(ReadFileBytes(myIni), "kept");
+}
+
 // A disk that fills up: what the platform does there, a write that stores part of its buffer
 // and succeeds or one that finds no room, and in either case the old files stay as they were,
 // the user is told which file and why, and never "Сохранено".
