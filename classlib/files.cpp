@@ -38,8 +38,8 @@ ReadOutcome ReadFileStart(const std::wstring& path, size_t maxBytes, FileAccess 
 }
 
 namespace {
-// A name of its own in Target's folder: "~tq", eight hex digits and ".tmp", short enough for
-// every folder that Target's own name fits in.
+// A name of its own in Target's folder: "~tq", eight hex digits and ".tmp", short so that it
+// fits wherever a short name does.
 std::wstring CandidateBeside(const std::wstring& target, unsigned attempt) {
   static unsigned counter = 0;
   unsigned unique = (GetCurrentProcessId() << 16) ^ GetTickCount() ^ (++counter * 2654435761u) ^ attempt;
@@ -64,7 +64,10 @@ TReplacement::TReplacement(const std::wstring& target, DWORD access) : target_(t
     path_ = CandidateBeside(target, attempt);
     file_ = TOwnedHandle(
         CreateFileW(path_.c_str(), access, FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (file_.IsOpen()) return;
+    if (file_.IsOpen()) {
+      error_ = 0;
+      return;
+    }
     error_ = GetLastError();
     if (error_ != ERROR_FILE_EXISTS && error_ != ERROR_ALREADY_EXISTS) break;
   }
@@ -106,14 +109,16 @@ unsigned long TReplacement::Commit(bool evenReadOnly) {
   }
   if (!file_.Close()) return GetLastError();
 
+  // Windows does not replace a read-only file (Wine would): it is refused, or made writable
+  // for the moment of the replace.
   const DWORD attributes = GetFileAttributesW(target_.c_str());
-  const bool file = attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-  const DWORD kept = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
-  if (file && (attributes & FILE_ATTRIBUTE_READONLY) && !evenReadOnly) return ERROR_ACCESS_DENIED;
-  if (file && (attributes & kept)) SetFileAttributesW(target_.c_str(), FILE_ATTRIBUTE_NORMAL);
+  const bool readOnly = attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+                        (attributes & FILE_ATTRIBUTE_READONLY);
+  if (readOnly && !evenReadOnly) return ERROR_ACCESS_DENIED;
+  if (readOnly) SetFileAttributesW(target_.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
   if (!MoveFileExW(path_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     const DWORD error = ReasonOfRefusedReplace(target_, GetLastError());
-    if (file && (attributes & kept)) SetFileAttributesW(target_.c_str(), attributes);
+    if (readOnly) SetFileAttributesW(target_.c_str(), attributes);
     return error;
   }
   committed_ = true;

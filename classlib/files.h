@@ -39,9 +39,9 @@ public:
   // Closes the file, for another writer that writes it by its name (the shell's save).
   unsigned long Close();
   // Flushes and closes the file, then puts it in Target's place with one replace. A read-only
-  // Target is refused, as the platform refuses to write it, unless EvenReadOnly: then its
-  // attributes are cleared first and come back when the replace fails. May be called again
-  // after a failure (the file stays until this goes out of scope).
+  // Target is refused (ERROR_ACCESS_DENIED), as Windows refuses to write it, unless EvenReadOnly:
+  // then its read-only flag is cleared for the replace and comes back when the replace fails.
+  // May be called again after a failure (the file stays until this goes out of scope).
   unsigned long Commit(bool evenReadOnly);
 
 private:
