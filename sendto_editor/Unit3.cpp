@@ -85,8 +85,8 @@ void TForm3::Button1Click() {
     return;
   }
   const std::wstring linkFile = folder + name + L".lnk";
-  // The platform takes the plain path of an entry whose file is named like a device for the
-  // device: it could not be removed, and a serial one would hang its reader.
+  // An entry whose file is named like a device is not changed: its plain path leads to the
+  // device, which is never opened here (a serial one does not answer).
   if (!EditedItemPath.empty() && IsExistingFile(EditedItemPath) && !IsDiskFile(EditedItemPath)) {
     ShowMessage(L"Не удается прочитать ярлык - " + EditedItemPath + L"\nПункт меню не изменен");
     return;

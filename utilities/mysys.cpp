@@ -310,8 +310,8 @@ bool CreateShortcut(const std::wstring& linkFile, const std::wstring& params, co
   shell.Link()->SetArguments(params.c_str());
   shell.Link()->SetPath(target.c_str());
   shell.Link()->SetWorkingDirectory(ExtractFilePath(target).c_str());
-  // The shell makes a target full and keeps it in the ANSI code page: the asked target is
-  // compared as the shell's own whole save gives it back, the other two as they were asked.
+  // The shell makes a target full and may keep it in the ANSI code page (Wine does): the asked
+  // target is compared as the shell's own whole save gives it back, the other two as asked.
   TShortcutTexts asked;
   if (HRESULT hr = shell.SavedTexts(asked); FAILED(hr)) return failed(ErrorOfResult(hr));
   asked.Arguments = params;
@@ -324,7 +324,7 @@ bool CreateShortcut(const std::wstring& linkFile, const std::wstring& params, co
   // A save that a full disk cut short reports success all the same: only reading the file back
   // tells.
   ShellLinkObject saved;
-  if (FAILED(saved.File()->Load(file.Path().c_str(), STGM_READ)) || !(saved.Texts() == asked)) return failed(0);
+  if (FAILED(saved.File()->Load(file.Path().c_str(), STGM_READ)) || saved.Texts() != asked) return failed(0);
   if (unsigned long error = file.Commit(true)) return failed(error);
   return true;
 }

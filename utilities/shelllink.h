@@ -29,8 +29,8 @@ public:
 
   // The object's target path (as it holds it, not resolved), arguments and working folder.
   TShortcutTexts Texts() const;
-  // What another object reads from this one's save: saved into memory and loaded back, as the
-  // shell keeps a target (made full, in the ANSI code page). The platform's result.
+  // What another object reads from this one's save: saved into memory and loaded back, with the
+  // target as the shell keeps it (made full, in Wine in the ANSI code page). The platform's result.
   HRESULT SavedTexts(TShortcutTexts& texts) const;
 
 private:
