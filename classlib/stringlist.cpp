@@ -55,6 +55,6 @@ void TStringList::SaveToFile(const std::wstring& fileName) const {
   if (!TryWideToCp1251(text, bytes))
     throw EFCreateError(L"Cannot create file \"" + fileName + L"\". " +
                         SystemErrorText(ERROR_NO_UNICODE_TRANSLATION));
-  if (RewriteFile(fileName, bytes) != WriteOutcome::Written)
-    throw EFCreateError(L"Cannot create file \"" + fileName + L"\". " + SystemErrorText(GetLastError()));
+  if (unsigned long error = WriteFileWhole(fileName, bytes))
+    throw EFCreateError(L"Cannot create file \"" + fileName + L"\". " + SystemErrorText(error));
 }

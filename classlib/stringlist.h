@@ -18,8 +18,9 @@ public:
   // Line ends CR, LF or CR LF; a last line without a break counts. Replaces the contents.
   // Raises EFOpenError "Cannot open file "<name>". <reason>".
   void LoadFromFile(const std::wstring& fileName);
-  // Every line ends in CR LF. Raises EFCreateError "Cannot create file "<name>". <reason>",
-  // also, with the file untouched, when a line holds a character code page 1251 lacks.
+  // Every line ends in CR LF; the file is written whole or not at all (WriteFileWhole). Raises
+  // EFCreateError "Cannot create file "<name>". <reason>" with the file untouched, also when a
+  // line holds a character code page 1251 lacks.
   void SaveToFile(const std::wstring& fileName) const;
 
 private:

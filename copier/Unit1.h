@@ -172,8 +172,10 @@ public:
 
   // The window's FTP fields into FtpConfig and FtpPassword; nothing goes to disk.
   void ReadFtpSettingsFromForm();
-  // Asks about the password, writes ".MyIni" at Path and adds the destination to ".path".
-  // False when a text cannot be stored exactly: the user was told which, nothing was written.
+  // Asks about the password, writes ".MyIni" at Path and adds the destination to ".path"; a
+  // ".path" that cannot be written raises. False when something asked was not saved: a text
+  // that cannot be stored exactly (nothing is written) or ".MyIni" (".path" is still brought up
+  // to date); the user was told. True after Cancel as after a save.
   bool SaveFtpSettings(const std::wstring& path);
 
 private:

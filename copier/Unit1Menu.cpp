@@ -29,9 +29,18 @@ void TForm1::N2Click() {
   Application.Terminate();
 }
 
-void TForm1::N3Click() { CreateShortcut(GetSendToFolder() + OwnLinkName(), L"", ProgramFileName); }
+// A shortcut that could not be written is named with the system's reason; the old one, if any,
+// stays as it was.
+void TForm1::N3Click() {
+  TShortcutFailure failure;
+  if (!CreateShortcut(GetSendToFolder() + OwnLinkName(), L"", ProgramFileName, &failure))
+    ShowMessage(ShortcutFailureMessage(failure));
+}
 
-void TForm1::N4Click() { CreateDesktopShortcut(OwnLinkName(), L"", ProgramFileName); }
+void TForm1::N4Click() {
+  TShortcutFailure failure;
+  if (!CreateDesktopShortcut(OwnLinkName(), L"", ProgramFileName, &failure)) ShowMessage(ShortcutFailureMessage(failure));
+}
 
 void TForm1::N6Click() {
   // A ".path" that cannot be read raises here, and the editor is not shown.

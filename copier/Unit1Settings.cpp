@@ -122,16 +122,8 @@ TCopyOptionsRecord ReadCopyOptionsFile(const std::wstring& path) {
   return CopyOptionsFromBytes(bytes);
 }
 
-bool WriteCopyOptionsFile(const std::wstring& path, const TCopyOptionsRecord& record) {
-  switch (RewriteFile(path, CopyOptionsToBytes(record))) {
-    case WriteOutcome::NotCreated:
-      return false;
-    case WriteOutcome::WriteFailed:
-      throw EInOutError(L"I/O error writing \"" + path + L"\". " + SystemErrorText(GetLastError()));
-    case WriteOutcome::Written:
-      break;
-  }
-  return true;
+unsigned long WriteCopyOptionsFile(const std::wstring& path, const TCopyOptionsRecord& record) {
+  return WriteFileWhole(path, CopyOptionsToBytes(record));
 }
 
 bool ReadPipeLineFile(const std::wstring& path, std::wstring& field1, std::wstring& field2) {
@@ -151,9 +143,12 @@ bool ReadPipeLineFile(const std::wstring& path, std::wstring& field1, std::wstri
   return true;
 }
 
-bool WritePipeLineFile(const std::wstring& path, const std::wstring& first, const std::wstring& second) {
-  // Write errors after the file was created are ignored, as for every line file.
-  return RewriteFile(path, WideToCp1251(first + L"|" + second + L"\r\n")) != WriteOutcome::NotCreated;
+unsigned long WritePipeLineFile(const std::wstring& path, const std::wstring& first, const std::wstring& second) {
+  return WriteFileWhole(path, WideToCp1251(first + L"|" + second + L"\r\n"));
+}
+
+std::wstring NotSavedMessage(const std::wstring& path, unsigned long error) {
+  return L"Не удалось сохранить файл - " + path + L"\n" + SystemErrorText(error);
 }
 
 std::wstring ApplyPasswordRule(const std::wstring& field, const std::wstring& heldPassword) {
@@ -224,15 +219,21 @@ bool TForm1::SaveFtpSettings(const std::wstring& path) {
     }
   }
 
-  // Filled from the window only once the file is there, so a failed create keeps memory as it was.
+  // Filled from the window only once the file is saved, so a failed save keeps memory as it was.
   TFtpConfigRecord record = FtpConfig;
   std::wstring password = FtpPassword;
   ReadFtpSettingsFromForm();
-  if (RewriteFile(path, FtpConfigToBytes(FtpConfig)) == WriteOutcome::NotCreated) {
+  bool saved = true;
+  if (unsigned long error = WriteFileWhole(path, FtpConfigToBytes(FtpConfig))) {
     FtpConfig = record;
     FtpPassword = password;
-    ShowMessage(L"Не могу сохранить конфигурацию,выберите в моей программе пункт "
-                L"\"Система\\Запускать   эту программу от  имени администратора\"");
+    // Rights are what the administrator's start gives; they do not mend a full disk.
+    std::wstring hint = error == ERROR_ACCESS_DENIED
+                            ? L"Не могу сохранить конфигурацию,выберите в моей программе пункт "
+                              L"\"Система\\Запускать   эту программу от  имени администратора\"\n"
+                            : L"";
+    ShowMessage(hint + NotSavedMessage(path, error));
+    saved = false;
   }
 
   // Reloaded first, so lines another copy of the program or the editor wrote meanwhile survive.
@@ -242,10 +243,11 @@ bool TForm1::SaveFtpSettings(const std::wstring& path) {
   std::wstring destination = ComboBox1.Text();
   if (PathList.IndexOf(destination) < 0) {
     PathList.Add(destination);
-    ComboBox1.Items().Add(destination);
+    // A file that cannot be written raises here; the window lists only what ".path" holds.
     PathList.SaveToFile(pathFile);
+    ComboBox1.Items().Add(destination);
   }
-  return true;
+  return saved;
 }
 
 void TForm1::Button3Click() {
@@ -255,5 +257,7 @@ void TForm1::Button3Click() {
 void TForm1::Button5Click() {
   if (!StorableOrReported(L"Исходящая папка", Edit1.Text()) || !StorableOrReported(L"Исходящий файл", Edit2.Text()))
     return;
-  if (!WritePipeLineFile(SettingsFilePath(L".iniinp"), Edit1.Text(), Edit2.Text())) ShowMessage(L"Ошибка 6");
+  const std::wstring path = SettingsFilePath(L".iniinp");
+  if (unsigned long error = WritePipeLineFile(path, Edit1.Text(), Edit2.Text()))
+    ShowMessage(L"Ошибка 6\n" + NotSavedMessage(path, error));
 }

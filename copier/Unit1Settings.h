@@ -51,14 +51,16 @@ std::wstring SettingsFilePath(const std::wstring& suffix);
 bool ReadFtpConfigFile(const std::wstring& path, TFtpConfigRecord& record);
 // ".option": all false unless the file opens for reading and writing.
 TCopyOptionsRecord ReadCopyOptionsFile(const std::wstring& path);
-// Creates or empties ".option" and writes the record. False when the file cannot be created;
-// a failed write raises EInOutError.
-bool WriteCopyOptionsFile(const std::wstring& path, const TCopyOptionsRecord& record);
+// Writes ".option" whole (WriteFileWhole): 0, or the system's error code with the file as it was.
+unsigned long WriteCopyOptionsFile(const std::wstring& path, const TCopyOptionsRecord& record);
 // ".iniInp" and ".inisearch": the two "|" fields of the first line. False, fields untouched,
 // when the file is missing or does not open; a failed read raises EInOutError.
 bool ReadPipeLineFile(const std::wstring& path, std::wstring& field1, std::wstring& field2);
-// Writes First + "|" + Second and CR LF as the file's one line; false when it cannot be created.
-bool WritePipeLineFile(const std::wstring& path, const std::wstring& first, const std::wstring& second);
+// Writes First + "|" + Second and CR LF as the file's one line, whole: 0, or the system's error
+// code with the file as it was.
+unsigned long WritePipeLineFile(const std::wstring& path, const std::wstring& first, const std::wstring& second);
+// What the user is told when a settings file could not be saved: the file and the system's reason.
+std::wstring NotSavedMessage(const std::wstring& path, unsigned long error);
 
 // The password field's rule: an empty field empties the password, a field of "*" only keeps
 // the held one (it shows its mask), anything else is the new password.

@@ -73,6 +73,7 @@ void TForm2::Button3Click() {
   CopyOptions.ReportWhenDone = CheckBox3.Checked();
   CopyOptions.ExitAfterCopy = CheckBox4.Checked();
   CopyOptions.TrayOnStart = CheckBox5.Checked();
-  // A file that cannot be created is not reported; the boxes keep their states.
-  WriteCopyOptionsFile(SettingsFilePath(L".option"), CopyOptions);
+  // The boxes keep their states either way: the run reads them, saved or not.
+  const std::wstring path = SettingsFilePath(L".option");
+  if (unsigned long error = WriteCopyOptionsFile(path, CopyOptions)) ShowMessage(NotSavedMessage(path, error));
 }

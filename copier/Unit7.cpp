@@ -51,8 +51,11 @@ void TForm7::Edit1Change() { StaticText2.SetText(SearchPrefix + Edit1.Text()); }
 void TForm7::Edit2Change() { StaticText4.SetText(SearchPrefix + Edit2.Text()); }
 
 void TForm7::Button1Click() {
-  // Saved as typed; a range that cannot be converted is found by the scan.
-  if (!WritePipeLineFile(SettingsFilePath(L".inisearch"), Edit1.Text(), Edit2.Text())) ShowMessage(L"Ошибка 70");
+  // Saved as typed; a range that cannot be converted is found by the scan, which runs also when
+  // the range could not be saved.
+  const std::wstring path = SettingsFilePath(L".inisearch");
+  if (unsigned long error = WritePipeLineFile(path, Edit1.Text(), Edit2.Text()))
+    ShowMessage(L"Ошибка 70\n" + NotSavedMessage(path, error));
   SearchState = TSearchState::Scan;
   Hide();
 }

@@ -2,7 +2,6 @@
 #include "Unit3.h"
 
 #include <string>
-#include <vector>
 
 #include "Unit1.h"
 #include "dialogs.h"
@@ -28,33 +27,6 @@ std::wstring NameRefusal(const std::wstring& name, const std::wstring& folder) {
   if (fileName.size() > 255 || folder.size() + fileName.size() >= MAX_PATH)
     return L"Слишком длинное \"Название пункта меню\"";
   return {};
-}
-
-// A file as it stood before the save touched it, so that a failed write can put it back.
-struct TKeptFile {
-  std::wstring Path;
-  DWORD Attributes = 0;
-  std::string Bytes;
-};
-
-// Adds Path to Kept when it is a file; false when it is one that cannot be read, or a device
-// that its name makes of it (which is never read: a serial device's read does not return).
-bool KeepFile(const std::wstring& path, std::vector<TKeptFile>& kept) {
-  if (path.empty() || !IsExistingFile(path)) return true;
-  if (!IsDiskFile(path)) return false;
-  TKeptFile file{path, GetFileAttributesW(path.c_str()), {}};
-  if (ReadFileStart(path, SIZE_MAX, FileAccess::Read, file.Bytes) != ReadOutcome::Read) return false;
-  kept.push_back(std::move(file));
-  return true;
-}
-
-void PutBack(const std::vector<TKeptFile>& kept) {
-  for (const TKeptFile& file : kept) {
-    // The same file may be kept twice (a change that keeps the name) and is read-only the second time.
-    SetFileAttributesW(file.Path.c_str(), FILE_ATTRIBUTE_NORMAL);
-    RewriteFile(file.Path, file.Bytes);
-    SetFileAttributesW(file.Path.c_str(), file.Attributes);
-  }
 }
 }  // namespace
 
@@ -113,30 +85,29 @@ void TForm3::Button1Click() {
     return;
   }
   const std::wstring linkFile = folder + name + L".lnk";
-
-  // The entry being changed goes before the new file is written, and a file of the new name is
-  // replaced; both are kept in memory until the new shortcut stands.
-  std::vector<TKeptFile> kept;
-  for (const std::wstring& path : {EditedItemPath, linkFile}) {
-    if (!KeepFile(path, kept)) {
-      ShowMessage(L"Не удается прочитать ярлык - " + path + L"\nПункт меню не изменен");
-      return;
-    }
-  }
-  bool written = false;
-  try {
-    if (!EditedItemPath.empty()) ForceDeleteFile(EditedItemPath);
-    // The platform reports a device as an existing file: only a file on the disk counts.
-    written = WriteShortcut(linkFile, params, target) && IsDiskFile(linkFile);
-  } catch (...) {
-    PutBack(kept);
-    throw;
-  }
-  if (!written) {
-    ForceDeleteFile(linkFile);
-    PutBack(kept);
-    ShowMessage(L"Не удалось записать ярлык - " + linkFile + L"\nПункт меню не изменен");
+  // An entry whose file is named like a device is not changed: its plain path leads to the
+  // device, which is never opened here (a serial one does not answer).
+  if (!EditedItemPath.empty() && IsExistingFile(EditedItemPath) && !IsDiskFile(EditedItemPath)) {
+    ShowMessage(L"Не удается прочитать ярлык - " + EditedItemPath + L"\nПункт меню не изменен");
     return;
+  }
+  // The entry being changed keeps its file when only the letter case of its name changes.
+  const bool ownFile = !EditedItemPath.empty() && IsSameFile(EditedItemPath, linkFile);
+  if (IsExistingFile(linkFile) && !ownFile &&
+      ShowMessageBox(Handle(), L"Пункт меню \"" + name + L"\" уже есть\nЗаменить его?", L"Вопрос",
+                     MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON1) != IDYES)
+    return;
+
+  // The new entry stands whole before the old one goes: a write that fails changes nothing.
+  TShortcutFailure failure;
+  if (!CreateShortcut(linkFile, params, target, &failure)) {
+    ShowMessage(ShortcutFailureMessage(failure) + L"\nПункт меню не изменен");
+    return;
+  }
+  if (!EditedItemPath.empty() && !ownFile) {
+    ForceDeleteFile(EditedItemPath);
+    if (IsExistingFile(EditedItemPath))
+      ShowMessage(L"Не удалось удалить прежний ярлык - " + EditedItemPath);
   }
   Hide();
   FillSendToList();

@@ -1,6 +1,8 @@
 // Page 1: creation, layout, start-up, the install step and the exit question.
 #include "Unit1.h"
 
+#include <algorithm>
+
 #include "Unit2.h"
 #include "Unit3.h"
 #include "adminlayer.h"
@@ -8,6 +10,7 @@
 #include "application.h"
 #include "dialogs.h"
 #include "filenames.h"
+#include "files.h"
 #include "guard.h"
 #include "mysys.h"
 #include "registry.h"
@@ -19,6 +22,12 @@ const wchar_t InstallKey[] = L"Software\\Tarquen\\Vorlant";
 namespace {
 constexpr int kClientWidth = 560;
 constexpr int kClientHeight = 290;
+
+// The folder as the platform parses it: "/" separates its levels as "\" does.
+std::wstring WithBackslashes(std::wstring folder) {
+  std::replace(folder.begin(), folder.end(), L'/', L'\\');
+  return folder;
+}
 }  // namespace
 
 void AskExitQuestion() {
@@ -108,14 +117,17 @@ void TForm1::SpeedButton1Click() {
   if (BrowseForFolder(Handle(), folder)) Edit1.SetText(folder);
 }
 
-std::wstring TForm1::InstallDir() const { return EnsureTrailingBackslash(Edit1.Text()); }
+std::wstring TForm1::InstallDir() const { return EnsureTrailingBackslash(WithBackslashes(Edit1.Text())); }
 std::wstring TForm1::InstallName() const { return Edit2.Text(); }
 
 namespace {
-// Why the copier cannot be installed as Name into Folder (the texts as typed); an empty text
-// when it can. ProgramPath is setup's own program file, beside the distribution's "Files".
+// Why the copier cannot be installed as Name into Folder (the name as typed, the folder with
+// backslashes); an empty text when it can. ProgramPath is setup's own program file, beside the
+// distribution's "Files".
 std::wstring InstallRefusal(const std::wstring& folder, const std::wstring& name, const std::wstring& programPath) {
   if (name.find(L'.') != std::wstring::npos) return L"В имени файла не должно быть точек";
+  // The copier would be ".exe" and its Send-To entry ".lnk".
+  if (name.find_first_not_of(L' ') == std::wstring::npos) return L"Укажите имя файла программы";
   // An empty folder would install relative to whatever folder is current: refused like a bad name.
   if (folder.find_first_not_of(L' ') == std::wstring::npos) return L"Укажите папку установки программы";
   if (std::wstring refusal = FileNameRefusal(name + L".exe", L"Имя файла программы"); !refusal.empty())
@@ -134,6 +146,17 @@ std::wstring InstallRefusal(const std::wstring& folder, const std::wstring& name
   return {};
 }
 
+// True when Copier is the program of the install that setup has on record, however its folder
+// was typed then.
+bool IsRecordedInstall(const std::wstring& copier) {
+  TRegistry reg(KEY_READ);
+  reg.SetRootKey(HKEY_LOCAL_MACHINE);
+  if (!reg.OpenKey(InstallKey, false) || !reg.ValueExists(L"Path")) return false;
+  const std::wstring recorded =
+      EnsureTrailingBackslash(WithBackslashes(reg.ReadString(L"Path"))) + reg.ReadString(L"name") + L".exe";
+  return IsSameFile(recorded, copier);
+}
+
 void ShowCopyFailure(const TCopyFailure& failure) {
   std::wstring text = L"Не удалось скопировать файл - " + failure.Path;
   if (failure.Error != 0) text += L"\n" + SystemErrorText(failure.Error);
@@ -144,11 +167,18 @@ void ShowCopyFailure(const TCopyFailure& failure) {
 void TForm1::Button1Click() {
   const std::wstring folder = Edit1.Text();
   const std::wstring name = Edit2.Text();
-  const std::wstring refusal = InstallRefusal(folder, name, ProgramPath);
+  const std::wstring refusal = InstallRefusal(WithBackslashes(folder), name, ProgramPath);
   if (!refusal.empty()) {
     ShowMessage(refusal);
     return;
   }
+  // A file of the user's own, or another program's, is not replaced without a word; the install
+  // on record is installed again as it was.
+  const std::wstring copier = InstallDir() + name + L".exe";
+  if (IsExistingFile(copier) && !IsRecordedInstall(copier) &&
+      ShowMessageBox(Handle(), L"Файл " + copier + L" уже есть\nЗаменить его?", L"Вопрос", MB_YESNO | MB_ICONWARNING) !=
+          IDYES)
+    return;
 
   {
     TRegistry reg(KEY_ALL_ACCESS);
@@ -168,7 +198,7 @@ void TForm1::Button1Click() {
     ShowCopyFailure(failure);
     return;
   }
-  if (!CopyOneFile(installDir + L"Files\\Vorlant.exe", installDir + name + L".exe", &failure)) {
+  if (!CopyOneFile(installDir + L"Files\\Vorlant.exe", copier, &failure)) {
     ShowCopyFailure(failure);
     return;
   }

@@ -41,8 +41,9 @@ public:
   // Straight to page 3, nothing installed.
   void Button3Click();
 
-  // The install folder with exactly one trailing backslash (empty when the field is), and the
-  // program name as typed: read anew at every use, by every page.
+  // The install folder with "\" between its levels (a "/" typed counts as one, as the platform
+  // takes it) and exactly one trailing backslash (empty when the field is), and the program
+  // name as typed: read anew at every use, by every page.
   std::wstring InstallDir() const;
   std::wstring InstallName() const;
 

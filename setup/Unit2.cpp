@@ -25,6 +25,13 @@ bool StartElevationTool(const std::wstring& program) {
   return true;
 }
 
+bool WriteSetupShortcut(const std::wstring& linkFile, const std::wstring& target) {
+  TShortcutFailure failure;
+  if (CreateShortcut(linkFile, L"", target, &failure)) return true;
+  ShowMessage(ShortcutFailureMessage(failure));
+  return false;
+}
+
 TForm2::TForm2() : TForm(L"уУстановки программы", kClientWidth, kClientHeight) {
   SetBorderIcons(*this, false, false, false);
   SetPageHeading(Label1, StaticText2);
@@ -57,8 +64,9 @@ void TForm2::Button1Click() {
   const std::wstring name = Form1->InstallName();
   const std::wstring copier = installDir + name + L".exe";
   if (CheckBox1.Checked() && !StartElevationTool(copier)) return;
-  if (CheckBox2.Checked()) CreateShortcut(GetSendToFolder() + name + L".lnk", L"", copier);
-  if (CheckBox3.Checked()) CreateShortcut(GetDesktopFolder() + L"Отправить " + name + L".lnk", L"", copier);
+  if (CheckBox2.Checked() && !WriteSetupShortcut(GetSendToFolder() + name + L".lnk", copier)) return;
+  if (CheckBox3.Checked() && !WriteSetupShortcut(GetDesktopFolder() + L"Отправить " + name + L".lnk", copier))
+    return;
   Hide();
   if (Form3) Form3->Show();
 }

@@ -36,3 +36,6 @@ extern TForm2* Form2;
 // success line, and does not wait for it. False, after the missing-file message, when the tool
 // is not there.
 bool StartElevationTool(const std::wstring& program);
+// Writes one of setup's shortcuts (no arguments) whole. False, after a message that names it
+// and the reason, when it could not be written: the page stays and setup does not finish.
+bool WriteSetupShortcut(const std::wstring& linkFile, const std::wstring& target);

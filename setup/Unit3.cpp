@@ -68,7 +68,7 @@ void TForm3::Button1Click() {
   const std::wstring installDir = Form1->InstallDir();
   const std::wstring server = installDir + L"Files\\Nuvalox.exe";
   if (CheckBox1.Checked() && !StartElevationTool(server)) return;
-  if (CheckBox2.Checked()) CreateShortcut(GetDesktopFolder() + L"FTP server.lnk", L"", server);
+  if (CheckBox2.Checked() && !WriteSetupShortcut(GetDesktopFolder() + L"FTP server.lnk", server)) return;
 
   const std::wstring name = Form1->InstallName();
   ShowMessage(L"Инсталляция программы закончена");

@@ -338,20 +338,53 @@ std::wstring GetProgramFilesFolder() {
                          false);
 }
 
-void CreateShortcut(const std::wstring& linkFile, const std::wstring& params, const std::wstring& target) {
-  WriteShortcut(linkFile, params, target);
+namespace {
+// A COM result as the system's error code: the plain code when it carries one.
+unsigned long ErrorOfResult(HRESULT hr) {
+  return HRESULT_FACILITY(hr) == FACILITY_WIN32 ? HRESULT_CODE(hr) : static_cast<unsigned long>(hr);
 }
+}  // namespace
 
-bool WriteShortcut(const std::wstring& linkFile, const std::wstring& params, const std::wstring& target) {
+bool CreateShortcut(const std::wstring& linkFile, const std::wstring& params, const std::wstring& target,
+                    TShortcutFailure* failure) {
+  auto failed = [&](unsigned long error) {
+    if (failure) *failure = {linkFile, error};
+    return false;
+  };
   ShellLinkObject shell;
   shell.Link()->SetArguments(params.c_str());
   shell.Link()->SetPath(target.c_str());
   shell.Link()->SetWorkingDirectory(ExtractFilePath(target).c_str());
-  return SUCCEEDED(shell.File()->Save(linkFile.c_str(), FALSE));
+  // The shell makes a target full and may keep it in the ANSI code page (Wine does): the asked
+  // target is compared as the shell's own whole save gives it back, the other two as asked.
+  TShortcutTexts asked;
+  if (HRESULT hr = shell.SavedTexts(asked); FAILED(hr)) return failed(ErrorOfResult(hr));
+  asked.Arguments = params;
+  asked.WorkingDir = ExtractFilePath(target);
+
+  TReplacement file(linkFile, GENERIC_WRITE);
+  if (file.Error() != 0) return failed(file.Error());
+  if (unsigned long error = file.Close()) return failed(error);
+  if (HRESULT hr = shell.File()->Save(file.Path().c_str(), FALSE); FAILED(hr)) return failed(ErrorOfResult(hr));
+  // A save that a full disk cut short reports success all the same: only reading the file back
+  // tells.
+  ShellLinkObject saved;
+  if (FAILED(saved.File()->Load(file.Path().c_str(), STGM_READ)) || saved.Texts() != asked) return failed(0);
+  if (unsigned long error = file.Commit(true)) return failed(error);
+  return true;
 }
 
-void CreateDesktopShortcut(const std::wstring& linkName, const std::wstring& params, const std::wstring& target) {
-  if (!IsExistingFile(GetDesktopFolder() + linkName)) CreateShortcut(GetCommonDesktopFolder() + linkName, params, target);
-  if (!IsExistingFile(GetCommonDesktopFolder() + linkName) && !IsExistingFile(GetDesktopFolder() + linkName))
-    CreateShortcut(GetDesktopFolder() + linkName, params, target);
+std::wstring ShortcutFailureMessage(const TShortcutFailure& failure) {
+  return L"Не удалось записать ярлык - " + failure.Path + L"\n" +
+         (failure.Error != 0 ? SystemErrorText(failure.Error) : L"Ярлык записан не полностью");
+}
+
+bool CreateDesktopShortcut(const std::wstring& linkName, const std::wstring& params, const std::wstring& target,
+                           TShortcutFailure* failure) {
+  if (IsExistingFile(GetDesktopFolder() + linkName)) return true;
+  if (CreateShortcut(GetCommonDesktopFolder() + linkName, params, target, failure)) return true;
+  // The user's desktop only when the shortcut is on neither: one that stays on the common
+  // desktop, as it was, is not doubled.
+  if (IsExistingFile(GetCommonDesktopFolder() + linkName)) return false;
+  return CreateShortcut(GetDesktopFolder() + linkName, params, target, failure);
 }

@@ -83,15 +83,28 @@ std::wstring GetDesktopFolder();
 std::wstring GetCommonDesktopFolder();
 std::wstring GetProgramFilesFolder();
 
-// Writes the shortcut file LinkFile (replacing one of that name) to Target with Params as its
-// arguments and Target's folder as its working folder. Silent when the file cannot be saved;
-// COM must be initialised by the caller (EOleSysError otherwise).
-void CreateShortcut(const std::wstring& linkFile, const std::wstring& params, const std::wstring& target);
-// CreateShortcut that tells whether the shell link object saved the file.
-bool WriteShortcut(const std::wstring& linkFile, const std::wstring& params, const std::wstring& target);
-// Puts LinkName (a bare file name) on the all-users desktop, or on the user's own when that
-// cannot be written; writes nothing when the user's desktop already holds that name.
-void CreateDesktopShortcut(const std::wstring& linkName, const std::wstring& params, const std::wstring& target);
+// A shortcut that could not be written whole: its file and the system's error code (from the
+// file system or the shell link object), 0 when it was saved but did not read back as asked.
+struct TShortcutFailure {
+  std::wstring Path;
+  unsigned long Error = 0;
+};
+
+// Writes the shortcut file LinkFile, replacing one of that name (a read-only one too), to Target
+// with Params as its arguments and Target's folder as its working folder. It is saved under a
+// name of its own beside LinkFile, read back and compared with what was asked, and only then
+// put in LinkFile's place with one replace: False, with LinkFile as it was and nothing left
+// beside it, when a step fails; Failure (when given) tells why. COM must be initialised by the
+// caller (EOleSysError otherwise).
+bool CreateShortcut(const std::wstring& linkFile, const std::wstring& params, const std::wstring& target,
+                    TShortcutFailure* failure = nullptr);
+// What the programs tell the user of Failure: "Не удалось записать ярлык - ", its file and why.
+std::wstring ShortcutFailureMessage(const TShortcutFailure& failure);
+// Puts LinkName (a bare file name) on the all-users desktop, or on the user's own when it
+// cannot be written there and is not there; writes nothing and gives True when the user's
+// desktop already holds that name. False when the shortcut could not be written where it goes (Failure tells why).
+bool CreateDesktopShortcut(const std::wstring& linkName, const std::wstring& params, const std::wstring& target,
+                           TShortcutFailure* failure = nullptr);
 
 // ---- Folder-tree copy ----
 // Each reports by its result. Paths are full local paths with "\" separators.
@@ -125,9 +138,11 @@ bool IsSameFile(const std::wstring& a, const std::wstring& b);
 // True when Path is Folder itself or lies somewhere below it, however either is spelled.
 bool IsInFolder(const std::wstring& path, const std::wstring& folder);
 // Copies Source to Target in blocks, making Target's folders first and giving it Source's
-// last-write time (two-second resolution). False, with both untouched, when Target is Source
-// itself however spelled; False with no partial Target left when reading or writing fails.
-// On False, Failure (when given) tells which file failed and why.
+// last-write time (two-second resolution). The copy is made beside Target and replaces it (also
+// a read-only, hidden or system one) only once it is whole. False, with both untouched, when
+// Target is Source itself however spelled; False with the old Target as it was and no partial
+// copy left when reading, writing (a full disk) or the replace fails. On False, Failure (when
+// given) tells which file failed and why.
 bool CopyOneFile(const std::wstring& source, const std::wstring& target, TCopyFailure* failure = nullptr);
 // Copies every file below SourceFolder (as the file search writes it) to the same relative
 // path below DestFolder, going on after a failed file. True when all were copied or there was

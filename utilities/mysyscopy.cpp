@@ -82,15 +82,10 @@ DWORD AccessOfFileMode() {
   }
 }
 
-// Both opens let other processes read and write the file meanwhile.
+// Other processes may read and write the source meanwhile.
 TOwnedHandle OpenForReading(const std::wstring& path) {
   return TOwnedHandle(CreateFileW(path.c_str(), AccessOfFileMode(), FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-}
-
-TOwnedHandle CreateEmpty(const std::wstring& path) {
-  return TOwnedHandle(CreateFileW(path.c_str(), AccessOfFileMode(), FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                  CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 // The source's last-write time as the target gets it: a local date and time of two-second
@@ -118,8 +113,6 @@ bool CopyOneFile(const std::wstring& source, const std::wstring& target, TCopyFa
   if (IsExistingFile(target) && IsSameFile(source, target)) return failed(target, 0);
 
   ForceFolders(ExtractFilePath(target));
-  // An existing read-only, hidden or system target can then be replaced.
-  if (IsExistingFile(target)) SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
 
   SetFileModeRead();
   TOwnedHandle in = OpenForReading(source);
@@ -127,42 +120,28 @@ bool CopyOneFile(const std::wstring& source, const std::wstring& target, TCopyFa
   SetFileModeReadWrite();
   if (!in.IsOpen()) return failed(source, openError);
 
-  TOwnedHandle out = CreateEmpty(target);
-  DWORD createError = GetLastError();
-  // A file of that name may be held for a moment only (a virus scanner, the shell reading
-  // it): one more try, at once.
-  if (!out.IsOpen() && IsExistingFile(target)) {
-    out = CreateEmpty(target);
-    createError = GetLastError();
-  }
-  if (!out.IsOpen()) return failed(target, createError);
-
-  // Undoes a copy that failed half-way: no partial target is left.
-  auto abortCopy = [&](const std::wstring& path, DWORD error) {
-    out.Close();
-    in.Close();
-    DeleteFileW(target.c_str());
-    return failed(path, error);
-  };
-
+  // The copy is made beside the target and replaces it only once it is whole: a full disk or a
+  // failed read leaves the old target as it was, and the partial copy goes with `out`.
+  TReplacement out(target, AccessOfFileMode());
+  if (out.Error() != 0) return failed(target, out.Error());
   {
     std::vector<char> buffer(kBlockSize);
     for (;;) {
       DWORD got = 0;
-      if (!ReadFile(in.Get(), buffer.data(), kBlockSize, &got, nullptr)) return abortCopy(source, GetLastError());
+      if (!ReadFile(in.Get(), buffer.data(), kBlockSize, &got, nullptr)) return failed(source, GetLastError());
       if (got == 0) break;
-      DWORD written = 0;
-      if (!WriteFile(out.Get(), buffer.data(), got, &written, nullptr)) return abortCopy(target, GetLastError());
-      // Fewer bytes stored than given: the disk is full.
-      if (written != got) return abortCopy(target, ERROR_DISK_FULL);
+      if (unsigned long error = out.Write(buffer.data(), got)) return failed(target, error);
     }
   }
 
   FILETIME lastWrite;
-  if (TwoSecondLastWrite(in.Get(), lastWrite)) SetFileTime(out.Get(), nullptr, nullptr, &lastWrite);
-  // A failed close of the target may have lost its last data.
-  if (!out.Close()) return failed(target, GetLastError());
+  if (TwoSecondLastWrite(in.Get(), lastWrite)) SetFileTime(out.Handle(), nullptr, nullptr, &lastWrite);
   if (!in.Close()) return failed(source, GetLastError());
+  // An existing read-only, hidden or system target is replaced. A target held for a moment
+  // only (a virus scanner, the shell reading it): one more try, at once.
+  unsigned long error = out.Commit(true);
+  if (error != 0 && IsExistingFile(target)) error = out.Commit(true);
+  if (error != 0) return failed(target, error);
   return true;
 }
 

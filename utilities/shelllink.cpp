@@ -24,3 +24,39 @@ void ShellLinkObject::Release() {
   file_ = nullptr;
   link_ = nullptr;
 }
+
+namespace {
+// Room for the longest command line the platform takes, so a long text comes back whole.
+constexpr int kTextRoom = 32768;
+
+std::wstring UpToNul(const std::wstring& buffer) { return buffer.substr(0, buffer.find(L'\0')); }
+}  // namespace
+
+TShortcutTexts ShellLinkObject::Texts() const {
+  std::wstring target(kTextRoom, L'\0'), arguments(kTextRoom, L'\0'), folder(kTextRoom, L'\0');
+  link_->GetPath(target.data(), kTextRoom, nullptr, SLGP_RAWPATH);
+  link_->GetArguments(arguments.data(), kTextRoom);
+  link_->GetWorkingDirectory(folder.data(), kTextRoom);
+  return {UpToNul(target), UpToNul(arguments), UpToNul(folder)};
+}
+
+HRESULT ShellLinkObject::SavedTexts(TShortcutTexts& texts) const {
+  IPersistStream* save = nullptr;
+  IStream* memory = nullptr;
+  HRESULT hr = link_->QueryInterface(IID_IPersistStream, reinterpret_cast<void**>(&save));
+  if (SUCCEEDED(hr)) hr = CreateStreamOnHGlobal(nullptr, TRUE, &memory);
+  if (SUCCEEDED(hr)) hr = save->Save(memory, FALSE);
+  if (SUCCEEDED(hr)) {
+    ShellLinkObject copy;
+    IPersistStream* load = nullptr;
+    const LARGE_INTEGER start{};
+    hr = memory->Seek(start, STREAM_SEEK_SET, nullptr);
+    if (SUCCEEDED(hr)) hr = copy.Link()->QueryInterface(IID_IPersistStream, reinterpret_cast<void**>(&load));
+    if (SUCCEEDED(hr)) hr = load->Load(memory);
+    if (SUCCEEDED(hr)) texts = copy.Texts();
+    if (load) load->Release();
+  }
+  if (memory) memory->Release();
+  if (save) save->Release();
+  return hr;
+}

@@ -12,7 +12,7 @@
 #include "copier_fixture.h"
 #include "ftp_script.h"
 #include "ftperror.h"
-#include "importhook.h"
+#include "imports.h"
 #include "mysys.h"
 #include "server_info.h"
 #include "syserror.h"
@@ -763,7 +763,7 @@ TEST_F(CopyRunServerTest, AFolderThatCannotBeListedStopsTheRunBeforeAnythingIsSe
   Source(dir.Path() + L"\\src", L"*.*", L"/" + own);
   {
     RefusedListing refused(locked, ERROR_ACCESS_DENIED);
-    ASSERT_TRUE(refused.Hooked());
+    ASSERT_TRUE(refused.Active());
     form->Button2Click();
   }
   const std::wstring text = L"Не удалось прочитать папку " + locked + L" - " + SystemErrorText(ERROR_ACCESS_DENIED);

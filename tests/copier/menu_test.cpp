@@ -17,6 +17,7 @@
 #include "mysys.h"
 #include "server_info.h"
 #include "shellfolder_values.h"
+#include "syserror.h"
 
 namespace {
 
@@ -125,6 +126,32 @@ TEST_F(MenuTest, SendToAndDesktopLinksCarryTheProgramsOwnName) {
   }
   EXPECT_FALSE(FileExists(user + L"\\X.lnk"));  // the common desktop took it
   EXPECT_TRUE(dialogs.asked.empty());
+}
+
+// A shortcut that cannot be written is named with the system's reason, and one that was there
+// stays as it was.
+TEST_F(MenuTest, ALinkThatCannotBeWrittenIsNamedAndTheOldOneStays) {
+  const std::wstring missing = dir.Path() + L"\\no such folder";
+  ShellFolderValues::SetText(kSendTo, REG_SZ, missing);
+  ShellFolderValues::PointDesktopsAt(missing, missing + L"2");
+  Choose(0, 1);
+  Choose(0, 2);
+  const std::wstring notFound = L"\n" + SystemErrorText(ERROR_PATH_NOT_FOUND);
+  EXPECT_EQ(Messages(), (std::vector<std::wstring>{L"Не удалось записать ярлык - " + missing + L"\\X.lnk" + notFound,
+                                                   L"Не удалось записать ярлык - " + missing + L"\\X.lnk" + notFound}));
+
+  // An entry that another program holds open.
+  const std::wstring sendTo = dir.Folder(L"SendTo");
+  const std::wstring entry = dir.File(L"SendTo\\X.lnk", "the old entry");
+  ShellFolderValues::SetText(kSendTo, REG_SZ, sendTo);
+  dialogs.asked.clear();
+  HANDLE held = CreateFileW(entry.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  Choose(0, 1);
+  CloseHandle(held);
+  EXPECT_EQ(Messages(), std::vector<std::wstring>{L"Не удалось записать ярлык - " + entry + L"\n" +
+                                                  SystemErrorText(ERROR_SHARING_VIOLATION)});
+  EXPECT_EQ(ReadFileBytes(entry), "the old entry");
 }
 
 TEST_F(MenuTest, ElevationStartsTheToolWithTheQuotedOwnPathAndEndsAtOnce) {

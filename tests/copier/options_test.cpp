@@ -5,6 +5,7 @@
 #include "Unit1.h"
 #include "Unit2.h"
 #include "copier_fixture.h"
+#include "syserror.h"
 
 namespace {
 class OptionsTest : public CopierTest {
@@ -126,12 +127,14 @@ TEST_F(OptionsTest, SaveWritesTheFiveStatesAndTheNextStartShowsThem) {
   EXPECT_EQ(Boxes(), (std::vector<bool>{true, false, false, true, true}));
 }
 
-TEST_F(OptionsTest, SaveThatCannotCreateTheFileShowsNothingAndKeepsTheStates) {
+TEST_F(OptionsTest, SaveThatCannotWriteTheFileSaysSoAndKeepsTheStates) {
   Open();
   ASSERT_TRUE(CreateDirectoryW(Setting(L".option").c_str(), nullptr));
   form2->CheckBox2.SetChecked(true);
   form2->Button3.Click();
-  EXPECT_TRUE(dialogs.asked.empty());
+  ASSERT_EQ(dialogs.asked.size(), 1u);
+  EXPECT_EQ(dialogs.asked[0].text,
+            L"Не удалось сохранить файл - " + Setting(L".option") + L"\n" + SystemErrorText(ERROR_ACCESS_DENIED));
   EXPECT_TRUE(CopyOptions.DeleteSources);
   EXPECT_TRUE(form2->CheckBox2.Checked());
   RemoveDirectoryW(Setting(L".option").c_str());

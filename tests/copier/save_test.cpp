@@ -1,9 +1,13 @@
 #include <functional>
 
 #include "Unit1Settings.h"
+#include "Unit2.h"
+#include "Unit7.h"
 #include "copier_fixture.h"
+#include "imports.h"
 #include "mysys.h"
 #include "stringlist.h"
+#include "syserror.h"
 
 namespace {
 const wchar_t kCannotSave[] =
@@ -24,6 +28,16 @@ protected:
     const TCipherKey& k = PasswordCipherKey;
     return EncryptString(plain, k.StartValue, k.Multiplier, k.Increment);
   }
+  std::vector<std::wstring> Messages() const {
+    std::vector<std::wstring> texts;
+    for (const DialogRequest& r : dialogs.asked)
+      if (r.kind != DialogRequest::MessageBox) texts.push_back(r.text);
+    return texts;
+  }
+  std::wstring NotSaved(const std::wstring& suffix, unsigned long error) const {
+    return L"Не удалось сохранить файл - " + Setting(suffix) + L"\n" + SystemErrorText(error);
+  }
+  std::wstring DiskFull(const std::wstring& suffix) const { return NotSaved(suffix, ERROR_DISK_FULL); }
   std::unique_ptr<TForm1> form;
 };
 
@@ -117,12 +131,109 @@ TEST_F(SaveTest, AFailedWriteIsReportedAndTheListStillUpdated) {
   FtpPassword = L"old";
   dialogs.Answer(IDYES);
   form->Button3Click();
-  ASSERT_EQ(dialogs.asked.size(), 3u);
-  EXPECT_EQ(dialogs.asked[1].text, kCannotSave);
-  EXPECT_EQ(dialogs.asked[2].text, L"Сохранено");
+  // Not "Сохранено": the settings were not saved.
+  ASSERT_EQ(dialogs.asked.size(), 2u);
+  EXPECT_EQ(dialogs.asked[1].text, std::wstring(kCannotSave) + L"\n" + NotSaved(L".MyIni", ERROR_ACCESS_DENIED));
   EXPECT_EQ(FtpPassword, L"old");
   EXPECT_EQ(FtpConfig.ServerAddress, L"");
   EXPECT_EQ(ReadFileBytes(Setting(L".path")), "/upload\r\n");
+}
+
+// As Windows refuses to write a read-only file (Wine would rename over it): the file is not
+// replaced, and the user is told to start the program as administrator.
+TEST_F(SaveTest, AReadOnlyMyIniIsLeftAsItIsAndTheUserIsTold) {
+  const std::wstring myIni = dir.File(L"Vorlant.MyIni", "kept");
+  SetFileAttributesW(myIni.c_str(), FILE_ATTRIBUTE_READONLY);
+  form->Edit6.SetText(L"");
+  form->Button3Click();
+  EXPECT_EQ(Messages(),
+            std::vector<std::wstring>{std::wstring(kCannotSave) + L"\n" + NotSaved(L".MyIni", ERROR_ACCESS_DENIED)});
+  SetFileAttributesW(myIni.c_str(), FILE_ATTRIBUTE_NORMAL);
+  EXPECT_EQ(ReadFileBytes(myIni), "kept");
+}
+
+// A disk that fills up: what the platform does there, a write that stores part of its buffer
+// and succeeds or one that finds no room, and in either case the old files stay as they were,
+// the user is told which file and why, and never "Сохранено".
+TEST_F(SaveTest, OnAFullDiskTheSettingsStayAsTheyWereAndTheUserIsTold) {
+  const std::string myIni = FtpConfigToBytes({L"/upload", L"old.example", L"old", "", true});
+  const struct {
+    const char* name;
+    DWORD freeBytes;
+    const char* myIniBefore;  // nullptr: a first save
+    std::wstring destination;
+  } cases[] = {
+      {"no room, destination listed", 0, "", L"/upload"},
+      {"room for part of the record, destination listed", 100, "", L"/upload"},
+      {"first save, no room", 0, nullptr, L"/upload"},
+      {"a new destination", 300, "", L"/new"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DeleteFileW(Setting(L".MyIni").c_str());
+    if (c.myIniBefore) WriteFileBytes(Setting(L".MyIni"), myIni);
+    std::string rows;
+    for (int i = 0; i < 340; ++i) rows += "/upload/very-long-folder-name-" + std::to_string(i) + "\r\n";
+    rows += "/upload\r\n";
+    WriteFileBytes(Setting(L".path"), rows);
+    SetUp();
+    const int listed = form->ComboBox1.Items().Count();
+    form->ComboBox1.SetText(c.destination);
+    form->Edit4.SetText(L"new.example");
+    form->Edit6.SetText(L"");
+    dialogs.asked.clear();
+    {
+      SmallDisk disk(dir.Path(), c.freeBytes);
+      ASSERT_TRUE(disk.Active());
+      // As the user clicks: an error that escapes goes to the default error box.
+      SendMessageW(form->Handle(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(form->Button3.Handle()), BN_CLICKED),
+                   reinterpret_cast<LPARAM>(form->Button3.Handle()));
+    }
+    std::vector<std::wstring> expected{DiskFull(L".MyIni")};
+    if (c.destination != L"/upload")
+      expected.push_back(L"Cannot create file \"" + Setting(L".path") + L"\". " + SystemErrorText(ERROR_DISK_FULL));
+    EXPECT_EQ(Messages(), expected);
+    EXPECT_EQ(FileExists(Setting(L".MyIni")), c.myIniBefore != nullptr);
+    if (c.myIniBefore) {
+      EXPECT_EQ(ReadFileBytes(Setting(L".MyIni")), myIni);
+    }
+    EXPECT_TRUE(ReadFileBytes(Setting(L".path")) == rows) << ReadFileBytes(Setting(L".path")).size() << " bytes";
+    EXPECT_EQ(FtpConfig.ServerAddress, c.myIniBefore ? L"old.example" : L"");
+    // The destination list shows only what ".path" holds.
+    EXPECT_EQ(form->ComboBox1.Items().Count(), listed);
+  }
+}
+
+TEST_F(SaveTest, OnAFullDiskTheOtherSettingsFilesStayAndTheUserIsTold) {
+  const std::string iniinp = "D:\\old|*.*\r\n", option = std::string("\1\0\1\0\0", 5), inisearch = "1|10\r\n";
+  WriteFileBytes(Setting(L".iniinp"), iniinp);
+  WriteFileBytes(Setting(L".option"), option);
+  WriteFileBytes(Setting(L".inisearch"), inisearch);
+  SetUp();
+  Form1 = form.get();
+  TForm2 options;
+  TForm7 search;
+  form->Edit1.SetText(L"D:\\new");
+  options.CheckBox2.SetChecked(true);
+  search.Edit1.SetText(L"20");
+  for (DWORD freeBytes : {0, 4}) {
+    SCOPED_TRACE(freeBytes);
+    dialogs.asked.clear();
+    SmallDisk disk(dir.Path(), freeBytes);
+    ASSERT_TRUE(disk.Active());
+    form->Button5.Click();
+    options.Button3.Click();
+    search.Button1.Click();
+    EXPECT_EQ(Messages(), (std::vector<std::wstring>{L"Ошибка 6\n" + DiskFull(L".iniinp"), DiskFull(L".option"),
+                                                     L"Ошибка 70\n" + DiskFull(L".inisearch")}));
+    EXPECT_EQ(ReadFileBytes(Setting(L".iniinp")), iniinp);
+    EXPECT_EQ(ReadFileBytes(Setting(L".option")), option);
+    EXPECT_EQ(ReadFileBytes(Setting(L".inisearch")), inisearch);
+    // What the window holds stays, and the scan runs with the fields all the same.
+    EXPECT_TRUE(CopyOptions.DeleteSources);
+    EXPECT_EQ(SearchState, TSearchState::Scan);
+  }
+  Form1 = nullptr;
 }
 
 // Best fit would store "/café" as "/cafe", another folder; the save is refused instead, before
@@ -198,8 +309,9 @@ TEST_F(SaveTest, SourceFieldsGoToIniinpAndComeBackAtStart) {
   std::wstring saved = ProgramDir;
   ProgramDir = dir.Path() + L"\\missing\\";
   form->Button5Click();
-  ProgramDir = saved;
   ASSERT_EQ(dialogs.asked.size(), 1u);
-  EXPECT_EQ(dialogs.asked[0].text, L"Ошибка 6");
+  EXPECT_EQ(dialogs.asked[0].text, L"Ошибка 6\nНе удалось сохранить файл - " + ProgramDir + L"Vorlant.iniinp\n" +
+                                       SystemErrorText(ERROR_PATH_NOT_FOUND));
+  ProgramDir = saved;
 }
 }  // namespace

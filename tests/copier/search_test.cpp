@@ -17,6 +17,7 @@
 #include "copier_fixture.h"
 #include "ftp_script.h"
 #include "server_info.h"
+#include "syserror.h"
 
 namespace {
 
@@ -375,7 +376,11 @@ TEST_F(SearchTest, RangesAndWaysOutOfTheWindow) {
       {"not a number", nullptr, Search(L"a1", L"10"), {L"'a1' is not a valid integer value"}, {}, "a1|10\r\n", true},
       {"empty range file", "", click(&TForm7::Button1), {L"'' is not a valid integer value"}, {}, "|\r\n", true},
       // The range cannot be saved: the scan runs all the same.
-      {"range file not created", "/", Search(Num(0), Num(0)), {L"Ошибка 70", Hit(server), kNotFound}, {server},
+      {"range file not created", "/", Search(Num(0), Num(0)),
+       {L"Ошибка 70\nНе удалось сохранить файл - " + Setting(L".inisearch") + L"\n" +
+            SystemErrorText(ERROR_ACCESS_DENIED),
+        Hit(server), kNotFound},
+       {server},
        std::nullopt, false},
   };
   for (const auto& c : cases) {

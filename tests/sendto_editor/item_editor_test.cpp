@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "codepage.h"
+#include "fulldisk.h"
 #include "sendto_fixture.h"
+#include "syserror.h"
 
 namespace {
 class ItemEditorTest : public SendToTest {
@@ -84,14 +86,27 @@ TEST_F(ItemEditorTest, ChangeWithANewNameLeavesOnlyTheNewFile) {
   EXPECT_EQ(Listed(), (std::vector<std::wstring>{L"Новое имя"}));
 }
 
-TEST_F(ItemEditorTest, CreateWritesTheEntryAsTypedAndReplacesOneOfTheSameName) {
+// The renamed entry stands; an old file that another program holds cannot go, and the user is
+// told so instead of finding two entries without a word.
+TEST_F(ItemEditorTest, ARenameWhoseOldFileCannotBeRemovedSaysSo) {
+  const std::wstring old = MakeEntry(L"Старое", dir.Path(), L"-a");
+  Start();
+  HANDLE held = CreateFileW(old.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  Change(L"Старое", L"Новое", dir.Path(), L"-b");
+  CloseHandle(held);
+  EXPECT_EQ(LastMessage(), L"Не удалось удалить прежний ярлык - " + old);
+  EXPECT_EQ(Read(Entry(L"Новое")), std::make_pair(dir.Path(), std::wstring(L"-b")));
+  EXPECT_EQ(SortedListed(), (std::vector<std::wstring>{L"Новое", L"Старое"}));
+}
+
+TEST_F(ItemEditorTest, CreateWritesTheEntryAsTyped) {
   const std::wstring existing = MakeEntry(L"Архив", dir.Path(), L"-old");
   const std::wstring tools = dir.Folder(L"tools");
   Start();
   struct Case {
     std::wstring name, target, params;
   } cases[] = {
-      {L"Архив", tools + L"\\new.exe", L"-new"},  // over the existing entry
       {L"Новый", tools + L"\\b.exe", L""},
       {L"  ", L" ", L" "},  // blanks pass the checks and are used as typed
   };
@@ -104,8 +119,66 @@ TEST_F(ItemEditorTest, CreateWritesTheEntryAsTypedAndReplacesOneOfTheSameName) {
     ASSERT_TRUE(FileExists(Entry(c.name)));
     EXPECT_EQ(Read(Entry(c.name)).second, c.params);
   }
-  EXPECT_EQ(Read(existing).first, tools + L"\\new.exe");
+  EXPECT_EQ(Read(existing), std::make_pair(dir.Path(), std::wstring(L"-old")));
   EXPECT_EQ(SortedListed(), (std::vector<std::wstring>{L"  ", L"Архив", L"Новый"}));
+}
+
+// Another entry's target and parameters would be gone: the editor asks first, and No leaves
+// both entries as they were.
+TEST_F(ItemEditorTest, ReplacingAnotherEntryAsksFirst) {
+  const std::wstring tools = dir.Folder(L"tools");
+  const struct {
+    const char* name;
+    bool create;  // "Создать"; otherwise "Изменить" on Альфа
+    std::wstring newName;
+    int answer;  // 0: no question
+  } cases[] = {
+      {"create under an existing name, No", true, L"Бета", IDNO},
+      {"create under an existing name, Yes", true, L"Бета", IDYES},
+      {"rename onto another entry, No", false, L"Бета", IDNO},
+      {"rename onto another entry, Yes", false, L"Бета", IDYES},
+      {"rename onto its own name in other letters", false, L"АЛЬФА", 0},
+  };
+  Start();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const std::wstring& path : {Entry(L"Альфа"), Entry(L"Бета")}) ForceDeleteFile(path);
+    const std::wstring alpha = MakeEntry(L"Альфа", dir.Path(), L"-a");
+    const std::wstring beta = MakeEntry(L"Бета", tools, L"-b");
+    const std::string alphaBefore = ReadFileBytes(alpha), betaBefore = ReadFileBytes(beta);
+    FillSendToList();
+    dialogs.asked.clear();
+    if (c.answer) dialogs.Answer(c.answer);
+    if (c.create) {
+      form1->MenuItem3Click();
+      Save(c.newName, tools + L"\\new.exe", L"-new");
+    } else {
+      Change(L"Альфа", c.newName, tools + L"\\new.exe", L"-new");
+    }
+    if (c.answer == 0) {
+      EXPECT_TRUE(dialogs.asked.empty());
+      EXPECT_EQ(Read(Entry(c.newName)), std::make_pair(tools + L"\\new.exe", std::wstring(L"-new")));
+      EXPECT_EQ(Listed().size(), 2u);
+      continue;
+    }
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    const DialogRequest& q = dialogs.asked[0];
+    EXPECT_EQ(q.kind, DialogRequest::MessageBox);
+    EXPECT_EQ(q.text, L"Пункт меню \"Бета\" уже есть\nЗаменить его?");
+    EXPECT_EQ(q.caption, L"Вопрос");
+    EXPECT_EQ(q.owner, form3->Handle());
+    EXPECT_EQ(q.flags, static_cast<UINT>(MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON1));
+    if (c.answer == IDNO) {
+      EXPECT_EQ(ReadFileBytes(alpha), alphaBefore);
+      EXPECT_EQ(ReadFileBytes(beta), betaBefore);
+      EXPECT_TRUE(form3->Visible());
+      EXPECT_EQ(SortedListed(), (std::vector<std::wstring>{L"Альфа", L"Бета"}));
+    } else {
+      EXPECT_EQ(Read(beta), std::make_pair(tools + L"\\new.exe", std::wstring(L"-new")));
+      EXPECT_EQ(FileExists(alpha), c.create);
+      EXPECT_FALSE(form3->Visible());
+    }
+  }
 }
 
 TEST_F(ItemEditorTest, ANameThatCannotBeAFileIsRefusedBeforeTheEntryIsTouched) {
@@ -215,7 +288,7 @@ TEST_F(ItemEditorTest, AMissingSendToFolderIsRefusedBeforeTheEntryIsTouched) {
   }
 }
 
-TEST_F(ItemEditorTest, AFailedWritePutsTheOldEntryBack) {
+TEST_F(ItemEditorTest, AFailedWriteLeavesTheOldEntryAsItWas) {
   const std::wstring link = MakeEntry(L"Архив", dir.Path(), L"-a");
   SetFileAttributesW(link.c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
   const DWORD attributes = GetFileAttributesW(link.c_str());
@@ -225,11 +298,49 @@ TEST_F(ItemEditorTest, AFailedWritePutsTheOldEntryBack) {
   Start();
 
   Change(L"Архив", L"Занято", dir.Path(), L"-b");
-  EXPECT_EQ(LastMessage(), L"Не удалось записать ярлык - " + Entry(L"Занято") + L"\nПункт меню не изменен");
+  EXPECT_EQ(LastMessage(), L"Не удалось записать ярлык - " + Entry(L"Занято") + L"\n" +
+                               SystemErrorText(ERROR_ACCESS_DENIED) + L"\nПункт меню не изменен");
   EXPECT_TRUE(form3->Visible());
   EXPECT_EQ(ReadFileBytes(link), before);
   EXPECT_EQ(GetFileAttributesW(link.c_str()), attributes);
   EXPECT_EQ(Listed(), (std::vector<std::wstring>{L"Архив"}));
+}
+
+// A full disk, as the platform gives it: the shell's save stores what fits and reports success.
+// The entry being changed or renamed stays byte for byte, and the message says what happened.
+TEST_F(ItemEditorTest, OnAFullDiskTheEntryStaysAsItWas) {
+  FullDisk disk(FULL_DISK_DIR);
+  REQUIRE_FULL_DISK(disk);
+  sendTo = disk.Path() + L"\\SendTo";
+  CreateDirectoryW(sendTo.c_str(), nullptr);
+  PointSendToAt(sendTo);
+  const std::wstring link = MakeEntry(L"Архив", L"C:\\Tools\\old.exe", L"-a");
+  SetFileAttributesW(link.c_str(), FILE_ATTRIBUTE_READONLY);
+  const std::string before = ReadFileBytes(link);
+  Start();
+  const struct {
+    const char* name;
+    uint64_t freeBytes;
+    std::wstring newName, params, reason;
+  } cases[] = {
+      {"a change with 3,000 characters of parameters", 4096, L"Архив", std::wstring(3000, L'p'),
+       L"Ярлык записан не полностью"},
+      {"a rename, no room at all", 0, L"Новое", L"-b", SystemErrorText(ERROR_DISK_FULL)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    disk.Fill(c.freeBytes);
+    dialogs.asked.clear();
+    Change(L"Архив", c.newName, L"C:\\Tools\\new.exe", c.params);
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_EQ(LastMessage(),
+              L"Не удалось записать ярлык - " + Entry(c.newName) + L"\n" + c.reason + L"\nПункт меню не изменен");
+    EXPECT_TRUE(form3->Visible());
+    EXPECT_TRUE(ReadFileBytes(link) == before);
+    EXPECT_EQ(Listed(), (std::vector<std::wstring>{L"Архив"}));
+    EXPECT_EQ(NamesIn(sendTo), std::vector<std::wstring>{L"Архив.lnk"});
+    DeleteFileW((disk.Path() + L"\\filler").c_str());
+  }
 }
 
 TEST_F(ItemEditorTest, CancelWritesNothingAndKeepsTheFields) {

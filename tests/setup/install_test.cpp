@@ -1,4 +1,5 @@
 #include "files.h"
+#include "imports.h"
 #include "setup_fixture.h"
 #include "stringlist.h"
 #include "syserror.h"
@@ -68,16 +69,72 @@ TEST_F(SetupTest, NameWithADotIsRefusedAndNothingHappens) {
   EXPECT_FALSE(FileExists(folder));
 }
 
-TEST_F(SetupTest, EmptyNameInstallsTheCopierAsDotExe) {
+// Windows takes "/" as a separator: the folder is a full path, installed into as such, and
+// recorded as typed.
+TEST_F(SetupTest, AFolderTypedWithSlashesIsTakenAsWindowsTakesIt) {
   Start();
-  const std::wstring folder = dir.Path() + L"\\X";
-  ShowPage1(folder, L"");
+  std::wstring typed = dir.Path() + L"/Программы/Копии";
+  std::replace(typed.begin(), typed.end(), L'\\', L'/');
+  const std::wstring folder = dir.Path() + L"\\Программы\\Копии";
+  ShowPage1(typed, L"Backup");
   form1->Button1.Click();
-  bool exists = false;
-  EXPECT_EQ(RecordValue(L"Name", &exists), L"");
-  EXPECT_TRUE(exists);
-  EXPECT_EQ(ReadFileBytes(folder + L"\\.exe"), "the copier");
+  EXPECT_TRUE(dialogs.asked.empty());
+  EXPECT_EQ(RecordValue(L"Path"), typed);
+  EXPECT_EQ(ReadFileBytes(folder + L"\\Backup.exe"), "the copier");
+  EXPECT_EQ(ReadFileBytes(folder + L"\\Files\\sub\\a.txt"), "a");
+  EXPECT_EQ(form1->InstallDir(), folder + L"\\");
   EXPECT_TRUE(form2->Visible());
+}
+
+// Folder C:\windows with the name "notepad" would replace notepad.exe: a file of the name that
+// is not the install on record is replaced only when the user says so.
+TEST_F(SetupTest, AFileThatIsNotTheRecordedInstallIsReplacedOnlyAfterAsking) {
+  const std::wstring folder = dir.Path() + L"\\Мои программы";
+  const std::wstring own = folder + L"\\Редактор.exe";
+  const struct {
+    const char* name;
+    std::wstring recordPath, recordName;  // no record when empty
+    int answer;                           // 0: no question
+  } cases[] = {
+      {"the user's own file, No", L"", L"", IDNO},
+      {"the user's own file, Yes", L"", L"", IDYES},
+      {"another install on record, No", dir.Path() + L"\\Other", L"Редактор", IDNO},
+      {"the install on record, typed otherwise", folder + L"\\\\", L"РЕДАКТОР", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DeleteInstallRecord();
+    if (!c.recordPath.empty()) WriteInstallRecord(c.recordPath.c_str(), c.recordName.c_str());
+    std::filesystem::remove_all(folder);
+    dir.File(L"Мои программы\\Редактор.exe", "the user's own program");
+    Start();
+    dialogs.asked.clear();
+    if (c.answer) dialogs.Answer(c.answer);
+    ShowPage1(folder, L"Редактор");
+    form1->Button1.Click();
+    if (c.answer == 0) {
+      EXPECT_TRUE(dialogs.asked.empty());
+    } else {
+      ASSERT_EQ(dialogs.asked.size(), 1u);
+      const DialogRequest& q = dialogs.asked[0];
+      EXPECT_EQ(q.kind, DialogRequest::MessageBox);
+      EXPECT_EQ(q.text, L"Файл " + own + L" уже есть\nЗаменить его?");
+      EXPECT_EQ(q.caption, L"Вопрос");
+      EXPECT_EQ(q.owner, form1->Handle());
+      EXPECT_EQ(q.flags, static_cast<UINT>(MB_YESNO | MB_ICONWARNING));
+    }
+    if (c.answer == IDNO) {
+      EXPECT_EQ(ReadFileBytes(own), "the user's own program");
+      EXPECT_FALSE(FileExists(folder + L"\\Files"));
+      EXPECT_EQ(RecordValue(L"Path"), c.recordPath);
+      EXPECT_TRUE(form1->Visible());
+      EXPECT_FALSE(form2->Visible());
+    } else {
+      EXPECT_EQ(ReadFileBytes(own), "the copier");
+      EXPECT_EQ(RecordValue(L"Path"), folder);
+      EXPECT_TRUE(form2->Visible());
+    }
+  }
 }
 
 TEST_F(SetupTest, EmptyInstallFolderIsRefusedAndNothingHappens) {
@@ -124,6 +181,14 @@ protected:
   }
   std::vector<std::wstring> before;
 };
+
+// The copier would be installed as ".exe" and page 2 would write a Send-To entry ".lnk".
+TEST_F(RefusalTest, AnEmptyOrBlankNameIsRefusedAndNothingHappens) {
+  const std::wstring folder = dir.Path() + L"\\X";
+  for (const wchar_t* name : {L"", L" ", L"   "}) ExpectRefused(folder, name, L"Укажите имя файла программы");
+  ExpectNothingWritten();
+  EXPECT_FALSE(FileExists(folder));
+}
 
 // One rule with the Send-To editor: a name the platform takes for a device installs nothing
 // (the copy to "NUL.exe" reports success), and a character no file name holds misbehaves.
@@ -231,6 +296,31 @@ TEST_F(SetupTest, AFailedCopyIsReportedAndPage1Stays) {
   EXPECT_TRUE(dialogs.asked.empty());
   EXPECT_EQ(ReadFileBytes(folder + L"\\Backup.exe"), "the copier");
   EXPECT_TRUE(form2->Visible());
+}
+
+// Over an install with too little room left: each file is copied whole or not at all, so the
+// installed copier stays as it was (its Send-To entry still starts it), and the failure is named.
+TEST_F(SetupTest, TooLittleRoomLeavesTheInstalledCopierAsItWasAndSaysSo) {
+  const std::wstring folder = dir.Path() + L"\\Target";
+  const std::wstring installed = dir.File(L"Target\\Backup.exe", "the installed copier");
+  WriteInstallRecord(folder.c_str(), L"Backup");
+  Start();
+  DWORD tree = 0;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(files))
+    if (e.is_regular_file()) tree += static_cast<DWORD>(e.file_size());
+  {
+    // Room for the tree and for four bytes of the copier under its name.
+    SmallDisk disk(folder, tree + 4);
+    ASSERT_TRUE(disk.Active());
+    ShowPage1(folder, L"Backup");
+    form1->Button1.Click();
+  }
+  EXPECT_EQ(Messages(), std::vector<std::wstring>{L"Не удалось скопировать файл - " + folder + L"\\Backup.exe\n" +
+                                                  SystemErrorText(ERROR_DISK_FULL) + L"\nПрограмма не установлена"});
+  EXPECT_EQ(ReadFileBytes(installed), "the installed copier");
+  EXPECT_EQ(ReadFileBytes(folder + L"\\Files\\Vorlant.exe"), "the copier");
+  EXPECT_TRUE(form1->Visible());
+  EXPECT_FALSE(form2->Visible());
 }
 
 TEST_F(SetupTest, SetupsOwnFolderAsInstallFolderChangesNoFileOfTheDistribution) {

@@ -4,6 +4,7 @@
 #include "mysys.h"
 #include "setup_fixture.h"
 #include "shellfolder_values.h"
+#include "syserror.h"
 
 namespace {
 class ShellPagesTest : public SetupTest {
@@ -91,6 +92,44 @@ TEST_F(ShellPagesTest, Page3MarksTheServerWritesItsShortcutAndEnds) {
   EXPECT_EQ(std::wstring(info.WorkingDir), installDir + L"Files\\");
   EXPECT_EQ(Messages(), (std::vector<std::wstring>{L"Инсталляция программы закончена"}));
   EXPECT_EQ(terminated, 1);
+}
+
+// A shortcut that cannot be written is named with the system's reason; the page stays, and
+// setup does not say that the install is finished.
+TEST_F(ShellPagesTest, AShortcutThatCannotBeWrittenIsNamedAndSetupDoesNotFinish) {
+  Start();
+  // Page 2 is shown as page 1 leaves it; what it writes does not need the installed copier.
+  form1->Edit1.SetText(dir.Path() + L"\\X");
+  form1->Edit2.SetText(L"Backup");
+  form2->Show();
+  const std::wstring missing = dir.Path() + L"\\no such folder\\";
+  const std::wstring notFound = L"\n" + SystemErrorText(ERROR_PATH_NOT_FOUND);
+  form2->CheckBox1.SetChecked(false);
+  form2->CheckBox3.SetChecked(true);
+  const struct {
+    const char* name;
+    std::wstring sendTo, desktop, link;
+  } page2[] = {
+      {"Send-To entry", missing, desktop, missing + L"Backup.lnk"},
+      {"desktop shortcut", sendTo, missing, missing + L"Отправить Backup.lnk"},
+  };
+  for (const auto& c : page2) {
+    SCOPED_TRACE(c.name);
+    dialogs.asked.clear();
+    ShellFolderValues::SetText(kSendTo, REG_SZ, c.sendTo);
+    ShellFolderValues::PointDesktopsAt(c.desktop, dir.Path() + L"\\Common Desktop");
+    form2->Button1.Click();
+    EXPECT_EQ(Messages(), std::vector<std::wstring>{L"Не удалось записать ярлык - " + c.link + notFound});
+    EXPECT_TRUE(form2->Visible());
+    EXPECT_FALSE(form3->Visible());
+  }
+
+  // Page 3, whose closing messages would follow.
+  form3->CheckBox1.SetChecked(false);
+  dialogs.asked.clear();
+  form3->Button1.Click();
+  EXPECT_EQ(Messages(), std::vector<std::wstring>{L"Не удалось записать ярлык - " + missing + L"FTP server.lnk" + notFound});
+  EXPECT_EQ(terminated, 0);
 }
 
 TEST_F(ShellPagesTest, WithoutAProgramFilesFolderTheDefaultIsTheBareSubfolder) {

@@ -27,3 +27,5 @@ std::string ReadFileBytes(const std::wstring& path);
 std::vector<std::wstring> WaitForRecordLines(const std::wstring& path, int ms = 10000);
 void WriteFileBytes(const std::wstring& path, const std::string& bytes);
 bool FileExists(const std::wstring& path);
+// The names directly in Folder, sorted: what a failed write may have left beside its file.
+std::vector<std::wstring> NamesIn(const std::wstring& folder);

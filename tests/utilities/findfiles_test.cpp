@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "exceptions.h"
-#include "importhook.h"
+#include "imports.h"
 #include "mysys.h"
 #include "stringlist.h"
 #include "tempdir.h"
@@ -145,7 +145,7 @@ TEST_F(FindFilesTest, AFolderThatCannotBeListedIsNamedAndTheRestIsListed) {
   TListFailure failure;
   {
     RefusedListing refused(dir.Path() + L"\\old", ERROR_ACCESS_DENIED);
-    ASSERT_TRUE(refused.Hooked());
+    ASSERT_TRUE(refused.Active());
     EXPECT_FALSE(FindFiles(L"*.*", dir.Path(), true, list, &failure));
     EXPECT_EQ(failure.Folder, dir.Path() + L"\\old");
     EXPECT_EQ(failure.Error, static_cast<unsigned long>(ERROR_ACCESS_DENIED));

@@ -3,10 +3,12 @@
 
 #include <thread>
 
+#include "fulldisk.h"
 #include "mylnk.h"
 #include "mysys.h"
 #include "shelllink.h"
 #include "shellfolder_values.h"
+#include "syserror.h"
 #include "tempdir.h"
 
 namespace {
@@ -73,14 +75,51 @@ TEST_F(Shortcuts, RoundTripKeepsTargetArgumentsAndTheTargetsFolder) {
 
 TEST_F(Shortcuts, ReplacesAnExistingFileAndLeavesNoneWhereItCannotSave) {
   std::wstring link = tmp.File(L"old.lnk", "not a shortcut at all");
-  CreateShortcut(link, L"", L"C:\\New\\new.exe");
+  EXPECT_TRUE(CreateShortcut(link, L"", L"C:\\New\\new.exe"));
   EXPECT_EQ(TargetOf(link), L"C:\\New\\new.exe");
-  CreateShortcut(link, L"", L"C:\\Newer\\newer.exe");
+  SetFileAttributesW(link.c_str(), FILE_ATTRIBUTE_READONLY);
+  EXPECT_TRUE(CreateShortcut(link, L"", L"C:\\Newer\\newer.exe"));
   EXPECT_EQ(TargetOf(link), L"C:\\Newer\\newer.exe");
+  EXPECT_EQ(NamesIn(tmp.Path()), std::vector<std::wstring>{L"old.lnk"});
 
   std::wstring nowhere = tmp.Path() + L"\\missing folder\\a.lnk";
-  CreateShortcut(nowhere, L"", L"C:\\x.exe");  // silent
+  TShortcutFailure failure;
+  EXPECT_FALSE(CreateShortcut(nowhere, L"", L"C:\\x.exe", &failure));
   EXPECT_FALSE(FileExists(nowhere));
+  EXPECT_EQ(failure.Path, nowhere);
+  EXPECT_EQ(failure.Error, static_cast<unsigned long>(ERROR_PATH_NOT_FOUND));
+  EXPECT_EQ(ShortcutFailureMessage(failure),
+            L"Не удалось записать ярлык - " + nowhere + L"\n" + SystemErrorText(ERROR_PATH_NOT_FOUND));
+}
+
+// On a full disk Wine's save of a shortcut stores what fits and reports success: only reading
+// the file back tells. The old shortcut stays byte for byte, and nothing is left beside it.
+TEST_F(Shortcuts, OnAFullDiskTheOldShortcutStaysAsItWas) {
+  FullDisk disk(FULL_DISK_DIR);
+  REQUIRE_FULL_DISK(disk);
+  const std::wstring link = disk.Path() + L"\\Архив.lnk";
+  ASSERT_TRUE(CreateShortcut(link, L"-old", L"C:\\Tools\\old.exe"));
+  const std::string before = ReadFileBytes(link);
+  const struct {
+    const char* name;
+    uint64_t freeBytes;
+    std::wstring params;
+    unsigned long error;
+  } cases[] = {
+      {"a page of room for 3,000 characters of parameters", 4096, std::wstring(3000, L'p'), 0},
+      {"no room", 0, L"-new", ERROR_DISK_FULL},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    disk.Fill(c.freeBytes);
+    TShortcutFailure failure;
+    EXPECT_FALSE(CreateShortcut(link, c.params, L"C:\\Tools\\new.exe", &failure));
+    EXPECT_EQ(failure.Path, link);
+    EXPECT_EQ(failure.Error, c.error);
+    EXPECT_TRUE(ReadFileBytes(link) == before);
+    EXPECT_EQ(NamesIn(disk.Path()), (std::vector<std::wstring>{L"filler", L"Архив.lnk"}));
+  }
+  EXPECT_EQ(ShortcutFailureMessage({link, 0}), L"Не удалось записать ярлык - " + link + L"\nЯрлык записан не полностью");
 }
 
 TEST_F(Shortcuts, ReadShortcutGivesTwoEmptyTextsForWhatIsNoShortcut) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "codepage.h"
+#include "imports.h"
 #include "mysys.h"
 #include "stringlist.h"
 #include "tempdir.h"
@@ -80,76 +81,46 @@ std::wstring ShortName(const std::wstring& path) {
   return buffer;
 }
 
-// Lets a test decide what happens between two creations of one file: the program's own import
-// of CreateFileW is pointed at a hook that counts the creations (CREATE_ALWAYS) of Path and,
-// after the first that fails, closes the handle that made it fail.
-class CreationsOf {
+// Lets a test decide what happens between two replaces of one file: the program's own import
+// of MoveFileExW is pointed at a hook that counts the replaces of Path and, after the first that
+// fails, closes the handle that made it fail.
+class ReplacesOf {
 public:
-  using CreateFileWFn = HANDLE(WINAPI*)(LPCWSTR, DWORD, DWORD, LPSECURITY_ATTRIBUTES, DWORD, DWORD, HANDLE);
-
-  CreationsOf(const std::wstring& path, HANDLE releasedAfterFirstFailure) : slot_(ImportSlot("CreateFileW")) {
+  ReplacesOf(const std::wstring& path, HANDLE releasedAfterFirstFailure)
+      : redirect_("MoveFileExW", reinterpret_cast<void*>(&Hook)) {
+    real_ = reinterpret_cast<MoveFileExWFn>(redirect_.Original());
     path_ = path;
     held_ = releasedAfterFirstFailure;
     count_ = 0;
-    if (slot_) real_ = Swap(reinterpret_cast<CreateFileWFn>(&Hook));
   }
-  ~CreationsOf() {
-    if (slot_) Swap(real_);
+  ~ReplacesOf() {
     if (held_ != INVALID_HANDLE_VALUE) CloseHandle(held_);
     held_ = INVALID_HANDLE_VALUE;
   }
-  CreationsOf(const CreationsOf&) = delete;
-  CreationsOf& operator=(const CreationsOf&) = delete;
+  ReplacesOf(const ReplacesOf&) = delete;
+  ReplacesOf& operator=(const ReplacesOf&) = delete;
 
-  bool Hooked() const { return slot_ != nullptr; }
+  bool Hooked() const { return redirect_.Active(); }
   int Count() const { return count_; }
 
 private:
-  static HANDLE WINAPI Hook(LPCWSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
-                            DWORD disposition, DWORD flags, HANDLE model) {
-    HANDLE h = real_(name, access, share, security, disposition, flags, model);
-    if (disposition == CREATE_ALWAYS && path_ == name) {
+  using MoveFileExWFn = BOOL(WINAPI*)(LPCWSTR, LPCWSTR, DWORD);
+  static BOOL WINAPI Hook(LPCWSTR from, LPCWSTR to, DWORD flags) {
+    const BOOL ok = real_(from, to, flags);
+    if (to && path_ == to) {
       ++count_;
-      if (h == INVALID_HANDLE_VALUE && held_ != INVALID_HANDLE_VALUE) {
+      if (!ok && held_ != INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         CloseHandle(held_);
         held_ = INVALID_HANDLE_VALUE;
         SetLastError(error);
       }
     }
-    return h;
+    return ok;
   }
 
-  // The import address slot of Function from kernel32 in the test program itself, which the
-  // statically linked utilities call through.
-  static CreateFileWFn* ImportSlot(const char* function) {
-    auto* base = reinterpret_cast<BYTE*>(GetModuleHandleW(nullptr));
-    auto* nt = reinterpret_cast<IMAGE_NT_HEADERS*>(base + reinterpret_cast<IMAGE_DOS_HEADER*>(base)->e_lfanew);
-    const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-    for (auto* d = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress); d->Name; ++d) {
-      if (lstrcmpiA(reinterpret_cast<char*>(base + d->Name), "kernel32.dll") != 0) continue;
-      auto* names = reinterpret_cast<IMAGE_THUNK_DATA*>(base + d->OriginalFirstThunk);
-      auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + d->FirstThunk);
-      for (; names->u1.AddressOfData; ++names, ++slots) {
-        if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) continue;
-        auto* byName = reinterpret_cast<IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
-        if (strcmp(reinterpret_cast<char*>(byName->Name), function) == 0)
-          return reinterpret_cast<CreateFileWFn*>(&slots->u1.Function);
-      }
-    }
-    return nullptr;
-  }
-  CreateFileWFn Swap(CreateFileWFn to) {
-    DWORD protection;
-    VirtualProtect(slot_, sizeof *slot_, PAGE_READWRITE, &protection);
-    CreateFileWFn was = *slot_;
-    *slot_ = to;
-    VirtualProtect(slot_, sizeof *slot_, protection, &protection);
-    return was;
-  }
-
-  CreateFileWFn* slot_;
-  static inline CreateFileWFn real_ = nullptr;
+  ImportRedirect redirect_;
+  static inline MoveFileExWFn real_ = nullptr;
   static inline std::wstring path_;
   static inline HANDLE held_ = INVALID_HANDLE_VALUE;
   static inline int count_ = 0;
@@ -291,36 +262,63 @@ TEST(CopyOneFile, FalseForAMissingSourceAFolderOrATargetThatCannotBeCreated) {
   EXPECT_EQ(FileMode, 2);
 }
 
-TEST(CopyOneFile, TriesACreationThatFailedOnceMoreAtOnceWhenTheFileIsThere) {
+TEST(CopyOneFile, TriesAReplaceThatFailedOnceMoreAtOnceWhenTheFileIsThere) {
   TempDir dir;
   const std::wstring source = dir.File(L"src.txt", "new");
   const std::wstring target = dir.File(L"held.txt", "old");
   {
-    // Held by another program for a moment: free again right after the first creation failed.
-    CreationsOf creations(target, CreateFileW(target.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
-    ASSERT_TRUE(creations.Hooked());
+    // Held by another program for a moment: free again right after the first replace failed.
+    ReplacesOf replaces(target, CreateFileW(target.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(replaces.Hooked());
     EXPECT_TRUE(CopyOneFile(source, target));
-    EXPECT_EQ(creations.Count(), 2);
+    EXPECT_EQ(replaces.Count(), 2);
   }
   EXPECT_EQ(ReadFileBytes(target), "new");
   {
     // Held all along: two tries, then False, and the file as it was.
+    WriteFileBytes(source, "newer");
     ExclusiveOpen lock(target);
-    CreationsOf creations(target, INVALID_HANDLE_VALUE);
+    ReplacesOf replaces(target, INVALID_HANDLE_VALUE);
     TCopyFailure failure;
     EXPECT_FALSE(CopyOneFile(source, target, &failure));
-    EXPECT_EQ(creations.Count(), 2);
+    EXPECT_EQ(replaces.Count(), 2);
     EXPECT_EQ(failure.Path, target);
     EXPECT_EQ(failure.Error, static_cast<unsigned long>(ERROR_SHARING_VIOLATION));
   }
   EXPECT_EQ(ReadFileBytes(target), "new");
   {
-    // No file of that name: no second try.
-    dir.File(L"file", "x");
-    const std::wstring below = dir.Path() + L"\\file\\below.txt";
-    CreationsOf creations(below, INVALID_HANDLE_VALUE);
-    EXPECT_FALSE(CopyOneFile(source, below));
-    EXPECT_EQ(creations.Count(), 1);
+    // No file of that name (a folder stands there): no second try.
+    const std::wstring folder = dir.Folder(L"folder.txt");
+    ReplacesOf replaces(folder, INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(CopyOneFile(source, folder));
+    EXPECT_EQ(replaces.Count(), 1);
+  }
+  EXPECT_EQ(NamesIn(dir.Path()), (std::vector<std::wstring>{L"folder.txt", L"held.txt", L"src.txt"}));
+}
+
+// A full disk, as the platform gives it (a write that stores part of its buffer and succeeds,
+// or one that finds no room): the old target stays as it was, and no partial copy is left.
+TEST(CopyOneFile, OnAFullDiskTheOldTargetStaysAndNothingIsLeftBeside) {
+  for (DWORD freeBytes : {0, 40000}) {
+    SCOPED_TRACE(freeBytes);
+    TempDir dir;
+    const std::string bytes(100000, 'n');
+    const std::wstring source = dir.File(L"src\\Vorlant.exe", bytes);
+    const std::wstring folder = dir.Folder(L"install");
+    const std::wstring target = dir.File(L"install\\Backup.exe", "the installed copier");
+    SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_READONLY);
+    TCopyFailure failure;
+    {
+      SmallDisk disk(folder, freeBytes);
+      ASSERT_TRUE(disk.Active());
+      EXPECT_FALSE(CopyOneFile(source, target, &failure));
+    }
+    EXPECT_EQ(failure.Path, target);
+    EXPECT_EQ(failure.Error, static_cast<unsigned long>(ERROR_DISK_FULL));
+    EXPECT_EQ(ReadFileBytes(target), "the installed copier");
+    EXPECT_TRUE(Attributes(target) & FILE_ATTRIBUTE_READONLY);
+    EXPECT_EQ(NamesIn(folder), std::vector<std::wstring>{L"Backup.exe"});
+    EXPECT_EQ(FileMode, 2);
   }
 }
 

@@ -37,7 +37,12 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   HANDLE f = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (f == INVALID_HANDLE_VALUE) return 1;
   DWORD written = 0;
-  WriteFile(f, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-  CloseHandle(f);
+  // A write that stores fewer bytes than it was given has found the disk full.
+  const bool whole = WriteFile(f, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
+                     written == text.size();
+  if (!CloseHandle(f) || !whole) {
+    DeleteFileW(temp.c_str());
+    return 1;
+  }
   return MoveFileExW(temp.c_str(), outPath, MOVEFILE_REPLACE_EXISTING) ? 0 : 1;
 }
