@@ -147,6 +147,6 @@ bool CopyOneFile(const std::wstring& source, const std::wstring& target, TCopyFa
 // Copies every file below SourceFolder (as the file search writes it) to the same relative
 // path below DestFolder, going on after a failed file. True when all were copied or there was
 // none; an empty sub-folder is not made. Leaves the current folder at SourceFolder. On False,
-// Failure (when given) holds the first file that failed.
+// Failure (when given) holds the first file that failed, or a folder that could not be listed.
 bool CopyFolderTree(const std::wstring& sourceFolder, const std::wstring& destFolder,
                     TCopyFailure* failure = nullptr);

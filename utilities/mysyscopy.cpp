@@ -153,7 +153,13 @@ bool CopyFolderTree(const std::wstring& sourceFolder, const std::wstring& destFo
   const std::wstring resolved = FullPathName(source + L"\\");
   const std::wstring dest = EnsureTrailingBackslash(destFolder);
   TStringList found;
-  FindFiles(L"*.*", source, true, found);
+  TListFailure unlisted;
+  // A folder that could not be listed leaves its files out: the tree is not copied whole. A
+  // source that is not there has nothing to copy.
+  if (!FindFiles(L"*.*", source, true, found, &unlisted) && IsExistingFolder(source)) {
+    if (failure) *failure = {unlisted.Folder, unlisted.Error};
+    result = false;
+  }
   for (const std::wstring& path : found.Strings()) {
     std::wstring relative;
     TCopyFailure one{path, ERROR_BAD_PATHNAME};

@@ -487,4 +487,20 @@ TEST_F(CopyFolderTreeTest, AnUnreadableFileInTheMiddleFailsAloneAndTheOthersAreC
       EXPECT_EQ(ReadFileBytes(dest + L"\\" + Relative(f)), ReadFileBytes(f)) << f;
   }
 }
+
+// A folder of the tree that cannot be listed (no right to read it): its files are not copied,
+// and the copy says so, naming the folder, while the rest is copied.
+TEST_F(CopyFolderTreeTest, AFolderThatCannotBeListedFailsTheCopyAndTheRestIsCopied) {
+  const std::wstring locked = source + L"\\sub";
+  TCopyFailure failure;
+  {
+    RefusedListing refused(locked, ERROR_ACCESS_DENIED);
+    ASSERT_TRUE(refused.Active());
+    EXPECT_FALSE(CopyFolderTree(source, dest, &failure));
+  }
+  EXPECT_EQ(failure.Path, locked);
+  EXPECT_EQ(failure.Error, static_cast<unsigned long>(ERROR_ACCESS_DENIED));
+  EXPECT_EQ(ReadFileBytes(dest + L"\\Vorlant.exe"), "copier");
+  EXPECT_FALSE(FileExists(dest + L"\\sub"));
+}
 }  // namespace
