@@ -15,7 +15,7 @@ void GetShortcutInfo(TShortcutInfo& info) {
   const int width = static_cast<int>(std::size(info.TargetPath));
   link->GetPath(info.TargetPath, width, &info.FindData, SLGP_UNCPRIORITY);
   link->GetDescription(info.Description, width);
-  link->GetArguments(info.Arguments, width);
+  link->GetArguments(info.Arguments, static_cast<int>(std::size(info.Arguments)));
   link->GetWorkingDirectory(info.WorkingDir, width);
   int iconIndex = 0;
   link->GetIconLocation(info.IconFile, width, &iconIndex);

@@ -5,11 +5,13 @@
 
 #include <string>
 
-// Everything a shortcut file tells; each text field holds up to 512 characters and a NUL.
+// Everything a shortcut file tells; each text field holds up to 512 characters and a NUL, but
+// the arguments, which hold as much as the longest command line: read cut, they would be
+// written back cut by the Send-To editor's next change of the entry.
 struct TShortcutInfo {
   wchar_t LinkFile[513];  // input: the shortcut file to read
   wchar_t TargetPath[513];
-  wchar_t Arguments[513];
+  wchar_t Arguments[32768];
   wchar_t WorkingDir[513];
   wchar_t Description[513];
   wchar_t IconFile[513];

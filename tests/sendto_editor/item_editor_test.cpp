@@ -86,6 +86,22 @@ TEST_F(ItemEditorTest, ChangeWithANewNameLeavesOnlyTheNewFile) {
   EXPECT_EQ(Listed(), (std::vector<std::wstring>{L"Новое имя"}));
 }
 
+// Parameters longer than a short field come into the editor whole, so a rename that leaves
+// them alone keeps them whole.
+TEST_F(ItemEditorTest, ARenameKeepsLongParametersWhole) {
+  std::wstring params;
+  for (int i = 0; params.size() < 3000; ++i) params += L"\"C:\\Папка " + std::to_wstring(i) + L"\\файл.txt\" ";
+  MakeEntry(L"Длинное", dir.Path(), params);
+  Start();
+  Select(L"Длинное");
+  form1->MenuItem2Click();
+  EXPECT_EQ(form3->Edit3.Text(), params);
+  form3->Edit1.SetText(L"Новое имя");
+  form3->Button1.Click();
+  EXPECT_TRUE(dialogs.asked.empty());
+  EXPECT_EQ(Read(Entry(L"Новое имя")), std::make_pair(dir.Path(), params));
+}
+
 // The renamed entry stands; an old file that another program holds cannot go, and the user is
 // told so instead of finding two entries without a word.
 TEST_F(ItemEditorTest, ARenameWhoseOldFileCannotBeRemovedSaysSo) {

@@ -163,14 +163,15 @@ TEST_F(Shortcuts, ReadShortcutNeverReadsADeviceForAFileOfItsName) {
   }
 }
 
-TEST_F(Shortcuts, LongPropertiesArriveCutTo512Characters) {
+// Cut, long arguments would be written back cut by the next change of the entry.
+TEST_F(Shortcuts, LongArgumentsArriveWhole) {
   std::wstring link = tmp.Path() + L"\\long.lnk";
-  std::wstring params(600, L'п');
+  std::wstring params(3000, L'п');
   CreateShortcut(link, params, L"C:\\Tools\\up.exe");
   std::wstring target, args;
   ReadShortcut(link, target, args);
   EXPECT_EQ(target, L"C:\\Tools\\up.exe");
-  EXPECT_EQ(args, params.substr(0, 512));
+  EXPECT_EQ(args, params);
 }
 
 TEST_F(Shortcuts, WithoutComTheLinkObjectRaisesButEmptyPathsNeedNone) {
