@@ -6,7 +6,8 @@
 # test account, which cannot pass a checkout in a home folder of mode 0700. "stop" removes it.
 # vsftpd logs each transfer to STATE_DIR/vsftpd.log ("OK UPLOAD" or "FAIL UPLOAD" and the path).
 # FTP_TEST_ADDRESS and FTP_TEST_PORT choose another loopback address and a fixed port (the
-# real copier always connects to port 21, so its tests give each server an address of its own).
+# real copier always connects to port 21, so its tests give each server an address of its own);
+# FTP_TEST_KBPS makes pyftpdlib take uploads at that many KB/s at most, as over a thin link.
 set -euo pipefail
 ACTION="$1" KIND="$2" STATE="$3"
 HERE="$(cd "$(dirname "$0")" && pwd)"
@@ -74,7 +75,7 @@ wait_port() {
 start_pyftpdlib() {
   rm -f "$STATE/port"
   setsid /usr/bin/python3 "$HERE/pyftpd.py" "$ROOT_DIR" "$USER_NAME" "$PASSWORD" "$STATE/port" \
-    "$ADDRESS" "${FTP_TEST_PORT:-0}" \
+    "$ADDRESS" "${FTP_TEST_PORT:-0}" "${FTP_TEST_KBPS:-0}" \
     </dev/null >"$STATE/log" 2>&1 &
   echo $! >"$STATE/pid"
   for _ in $(seq 100); do [ -f "$STATE/port" ] && break; sleep 0.1; done
