@@ -8,9 +8,15 @@
 #include "ftperror.h"
 
 namespace {
-// How long the rate is measured over, and how many milliseconds of it the send buffer holds.
-constexpr uint64_t kMeasureMs = 500;
+// How many milliseconds of the rate the send buffer holds.
 constexpr uint64_t kBufferMs = 1000;
+// The rate is measured between two times at which the buffer was full, and how full it is then
+// may differ by a piece of the system's own (up to 64 KB): so over at least two buffers' worth
+// and half a second, or at once over eight buffers' worth (a fast link, which a small buffer
+// holds back and a bigger one should not).
+constexpr uint64_t kMeasureMs = 500;
+constexpr int64_t kMeasureBuffers = 2;
+constexpr int64_t kQuickBuffers = 8;
 }  // namespace
 
 TDataSender::TDataSender(TFtpSocket& data, const TFtpSocket& control, unsigned idleMs, int64_t size,
@@ -51,15 +57,17 @@ void TDataSender::Send(const char* bytes, size_t size) {
 void TDataSender::Report() { Tick(); }
 
 void TDataSender::Measure(uint64_t now) {
-  if (!marked_ || now - markTime_ < kMeasureMs) {
-    if (!marked_) {
-      marked_ = true;
-      markTime_ = now;
-      markSent_ = sent_;
-    }
+  if (!marked_) {
+    marked_ = true;
+    markTime_ = now;
+    markSent_ = sent_;
     return;
   }
-  rate_ = static_cast<uint64_t>(sent_ - markSent_) * 1000 / (now - markTime_);
+  const int64_t moved = sent_ - markSent_;
+  const int64_t buffer = buffer_ ? buffer_ : kMinBuffer;
+  const bool enough = now - markTime_ >= kMeasureMs ? moved >= kMeasureBuffers * buffer : moved >= kQuickBuffers * buffer;
+  if (!enough) return;
+  rate_ = static_cast<uint64_t>(moved) * 1000 / std::max<uint64_t>(now - markTime_, 1);
   markTime_ = now;
   markSent_ = sent_;
   if (buffer_ == 0) return;
@@ -83,9 +91,11 @@ void TDataSender::Finish(bool replyWaiting) {
     lastMove_ = GetTickCount64();
     char sink[4096];
     for (;;) {
+      // Once the final reply has come, the server has seen the end: what it may have sent on the
+      // data connection no longer matters.
       if (Wait(false, true, limit, L"Timed out: the server did not end the data connection within ") ==
           TReady::Other)
-        break;  // the final reply has come: the server has seen the end
+        break;
       size_t got = 0;
       try {
         if (!data_.TryReceive(sink, sizeof sink, got)) continue;
