@@ -23,12 +23,16 @@ TDataSender::TDataSender(TFtpSocket& data, const TFtpSocket& control, unsigned i
                          uint64_t knownRate, TTick tick)
     : data_(data), control_(control), idleMs_(idleMs), tick_(std::move(tick)), rate_(knownRate) {
   data_.MakeNonBlocking();
-  // A store no larger than the least buffer never has more than itself queued; it costs no
-  // call to bound.
-  if (size > kMinBuffer) {
+  // A store no larger than the least buffer never has more than itself queued, and one over a
+  // link known to be fast empties even the largest buffer within a second: those keep the
+  // system's own, which grows with the link. A size set by hand stops that growth, and Linux,
+  // also under Wine, caps it (by default at 208 KB, of which it keeps twice): too little for a
+  // far fast server.
+  if (size > kMinBuffer && BufferFor(knownRate) < kMaxBuffer) {
     buffer_ = BufferFor(knownRate);
     data_.SetSendBuffer(buffer_);
   }
+  queueBound_ = size <= kMinBuffer ? size : 2 * static_cast<int64_t>(buffer_ ? buffer_ : kMaxBuffer);
   lastMove_ = lastTick_ = GetTickCount64();
 }
 
@@ -70,21 +74,21 @@ void TDataSender::Measure(uint64_t now) {
   rate_ = static_cast<uint64_t>(moved) * 1000 / std::max<uint64_t>(now - markTime_, 1);
   markTime_ = now;
   markSent_ = sent_;
-  if (buffer_ == 0) return;
+  if (buffer_ == 0) return;  // the system's own
   // Only a change worth a call.
   const int wanted = BufferFor(rate_);
   if (wanted > buffer_ + buffer_ / 4 || wanted < buffer_ - buffer_ / 4) {
     data_.SetSendBuffer(wanted);
     buffer_ = wanted;
+    queueBound_ = 2 * static_cast<int64_t>(buffer_);
   }
 }
 
 void TDataSender::Finish(bool replyWaiting) {
   data_.Shutdown();
   if (!replyWaiting) {
-    // What may still be queued: the system may keep twice the buffer it was given (Linux
-    // does, for its own overhead), and at the rate measured that takes its time to leave.
-    const int64_t queued = buffer_ ? std::min<int64_t>(sent_, 2 * static_cast<int64_t>(buffer_)) : sent_;
+    // What may still be queued takes its time to leave at the rate measured.
+    const int64_t queued = std::min(sent_, queueBound_);
     const uint64_t rate = std::max(rate_, kSlowestRate);
     const uint64_t allowance = std::min<uint64_t>(idleMs_, static_cast<uint64_t>(queued) * 1000 / rate);
     const unsigned limit = idleMs_ ? idleMs_ + static_cast<unsigned>(allowance) : 0;

@@ -6,7 +6,8 @@
 // The system would queue megabytes of a store in its send buffer (Linux lets it grow to 4 MB,
 // also under Wine): over a slow link those bytes take minutes to leave, while the sender sees
 // no room and the end of the data comes long after the last send. So the buffer is bounded to
-// about a second of the rate measured while it was full, between kMinBuffer and kMaxBuffer.
+// about a second of the rate measured while it was full, between kMinBuffer and kMaxBuffer; a
+// store over a link known to move more than kMaxBuffer a second keeps the system's own.
 #include <cstdint>
 #include <functional>
 
@@ -61,7 +62,10 @@ private:
   const TFtpSocket& control_;
   unsigned idleMs_;
   TTick tick_;
-  int buffer_ = 0;  // the send buffer set, 0: the system's own (the store fits in the least one)
+  int buffer_ = 0;  // the send buffer set, 0: the system's own
+  // The most the system may hold queued: twice the buffer set (Linux doubles it for its own
+  // overhead), twice the largest for its own buffer, or a store smaller than the least.
+  int64_t queueBound_ = 0;
   int64_t sent_ = 0;
   uint64_t rate_;
   uint64_t lastMove_;  // the last time a byte moved, less the time the ticks took
