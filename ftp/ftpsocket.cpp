@@ -155,7 +155,7 @@ TReady WaitReady(const TFtpSocket& socket, bool write, const TFtpSocket* other, 
   const int ready = select(0, read.fd_count ? &read : nullptr, written.fd_count ? &written : nullptr, nullptr, &left);
   if (ready == SOCKET_ERROR) ThrowSocketError(L"Socket error");
   if (ready == 0) return TReady::None;
-  return FD_ISSET(socket.Handle(), write ? &written : &read) ? TReady::Socket : TReady::Other;
+  return other && FD_ISSET(other->Handle(), &read) ? TReady::Other : TReady::Socket;
 }
 
 void ThrowSocketError(const wchar_t* what) {

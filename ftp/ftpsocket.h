@@ -83,7 +83,7 @@ private:
 // listener, a connection has arrived. False when the limit passed.
 bool WaitReadable(const TFtpSocket& first, const TFtpSocket* second, unsigned limitMs);
 // Waits at most LimitMs (never without a limit) until Socket has room to send (Write) or is
-// readable, or Other (when given) is readable; says which, Socket first when both are.
+// readable, or Other (when given) is readable; says which, Other first when both are.
 enum class TReady { None, Socket, Other };
 TReady WaitReady(const TFtpSocket& socket, bool write, const TFtpSocket* other, unsigned limitMs);
 // A limit as the error texts give it: "60 s", "0.75 s".
