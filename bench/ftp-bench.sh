@@ -87,7 +87,7 @@ declare -A INNER
 run_ours() {  # what remote [once]
   local t0 t1 key="ours_$1${3:-}"
   t0="$(now)"
-  ours_out="$(wine "$BENCH_EXE" "$ADDRESS" "$PORT" "$USER_NAME" "$PASSWORD" passive "$(winepath -w "$WORK/$1")" "/$2" ${3:-} \
+  ours_out="$(wine "${OURS_EXE:-$BENCH_EXE}" "$ADDRESS" "$PORT" "$USER_NAME" "$PASSWORD" passive "$(winepath -w "$WORK/$1")" "/$2" ${3:-} \
     </dev/null 2>&1)" || { echo "$ours_out" >&2; exit 1; }
   t1="$(now)"
   T[$key]="$(elapsed "$t0" "$t1")"
@@ -124,6 +124,34 @@ done
 for what in empty big "${TREES[@]}"; do
   run_ours "$what" "ours_$what"; check_and_clear "$what" "ours_$what"
 done
+# Side by side with the other build: its client and ours in turn, the fastest of each kept.
+declare -A BEST SAVED SAVED_INNER
+keep_best() {  # key seconds
+  if [ -z "${BEST[$1]:-}" ] || awk -v a="$2" -v b="${BEST[$1]}" 'BEGIN { exit !(a < b) }'; then BEST[$1]="$2"; fi
+}
+# The side-by-side runs leave the main table's times as they were.
+save_times() {
+  for k in "${!T[@]}"; do SAVED[$k]="${T[$k]}"; done
+  for k in "${!INNER[@]}"; do SAVED_INNER[$k]="${INNER[$k]}"; done
+}
+restore_times() {
+  for k in "${!SAVED[@]}"; do T[$k]="${SAVED[$k]}"; done
+  for k in "${!SAVED_INNER[@]}"; do INNER[$k]="${SAVED_INNER[$k]}"; done
+}
+if [ -n "${BASE_BUILD_DIR:-}" ]; then
+  save_times
+  for round in $(seq "${ROUNDS:-3}"); do
+    for what in big tree; do
+      for side in base this; do
+        if [ "$side" = base ]; then OURS_EXE="$BASE_BUILD_DIR/bench/ftpbench.exe"; else OURS_EXE="$BENCH_EXE"; fi
+        run_ours "$what" "side_$what"; check_and_clear "$what" "side_$what"
+        keep_best "ours_${side}_$what" "${T[ours_$what]}"
+      done
+    done
+  done
+  OURS_EXE=""
+  restore_times
+fi
 # The whole copier last, in a Wine prefix of its own. Timed from the program's start to its end
 # by itself.
 wine_stop
@@ -139,6 +167,22 @@ run_copier() {  # what remote
 for what in empty big "${TREES[@]}"; do
   run_copier "$what" "copier_$what"; check_and_clear "$what" "copier_$what"
 done
+if [ -n "${BASE_BUILD_DIR:-}" ]; then
+  save_times
+  THIS_VORLANT="$VORLANT_EXE"
+  for round in $(seq "${ROUNDS:-3}"); do
+    for what in big tree; do
+      for side in base this; do
+        if [ "$side" = base ]; then VORLANT_EXE="$BASE_BUILD_DIR/copier/Vorlant.exe"; else VORLANT_EXE="$THIS_VORLANT"; fi
+        rm -rf "$WORK/app_$what"
+        run_copier "$what" "side_$what"; check_and_clear "$what" "side_$what"
+        keep_best "copier_${side}_$what" "${T[copier_$what]}"
+      done
+    done
+  done
+  VORLANT_EXE="$THIS_VORLANT"
+  restore_times
+fi
 
 big_peak="$(wine "$BENCH_EXE" "$ADDRESS" "$PORT" "$USER_NAME" "$PASSWORD" passive "$(winepath -w "$WORK/big")" /peak_big </dev/null 2>&1 | sed -n 's/.*peak_kib //p')"
 small_peak="$(wine "$BENCH_EXE" "$ADDRESS" "$PORT" "$USER_NAME" "$PASSWORD" passive "$(winepath -w "$WORK/small")" /peak_small </dev/null 2>&1 | sed -n 's/.*peak_kib //p')"
@@ -185,3 +229,23 @@ vrow "500 x 4 KiB, 3 levels" tree500
 vrow "1000 x 4 KiB, 3 levels" tree1000
 vrow "2000 x 4 KiB, 3 levels" tree
 echo "ours, peak working set: 256 MiB file ${big_peak} KiB, 4 KiB file ${small_peak} KiB"
+if [ -n "${BASE_BUILD_DIR:-}" ]; then
+  echo
+  echo "Side by side with the build in $BASE_BUILD_DIR ($(git -C "$BASE_BUILD_DIR/.." log --oneline -1 2>/dev/null | cut -c1-7)),"
+  echo "in turn in this session, the fastest of ${ROUNDS:-3} runs each, in seconds (ours: the whole bench program):"
+  printf '%-44s %10s %10s %10s\n' "upload" "base" "this" "this/base"
+  srow() {  # label key
+    printf '%-44s %10.2f %10.2f %10.2f\n' "$1" "${BEST[${2/SIDE/base}]}" "${BEST[${2/SIDE/this}]}" \
+      "$(ratio "${BEST[${2/SIDE/this}]}" "${BEST[${2/SIDE/base}]}")"
+  }
+  srow "ours: one 256 MiB file" ours_SIDE_big
+  srow "ours: 2000 x 4 KiB, 3 levels (as the copier)" ours_SIDE_tree
+  srow "copier: one 256 MiB file" copier_SIDE_big
+  srow "copier: 2000 x 4 KiB, 3 levels" copier_SIDE_tree
+  printf '%-44s %10.2f %10.2f\n' "ours/curl, one 256 MiB file" "$(ratio "${BEST[ours_base_big]}" "${T[curl_big]}")" \
+    "$(ratio "${BEST[ours_this_big]}" "${T[curl_big]}")"
+  printf '%-44s %10.2f %10.2f\n' "ours/lftp, one 256 MiB file" "$(ratio "${BEST[ours_base_big]}" "${T[lftp_big]}")" \
+    "$(ratio "${BEST[ours_this_big]}" "${T[lftp_big]}")"
+  printf '%-44s %10.2f %10.2f\n' "copier/curl, one 256 MiB file" "$(ratio "${BEST[copier_base_big]}" "${T[curl_big]}")" \
+    "$(ratio "${BEST[copier_this_big]}" "${T[curl_big]}")"
+fi

@@ -218,12 +218,15 @@ extern TSearchState SearchState;
 extern unsigned CopyIdleLimitMs;
 
 // The limits of one attempt of the connection test and the server search, chosen for a LAN.
-// A host that is on answers the connect within milliseconds; one that is off never does, and a
-// scan meets mostly such hosts: 254 of them at 0.75 s take about three and a half minutes. A
-// greeting or login reply may come slowly (vsftpd and pyftpdlib pause 1 to 3 s before they
-// refuse a password): 5 s for each, counted from the last byte that came.
+// Only the connect is short: a host that is on answers it within milliseconds, one that is off
+// never does, and a scan meets mostly such hosts: 254 of them at 0.75 s take about three and a
+// half minutes. A host that took the connection on port 21 is the one looked for, and a range
+// holds few of them: the connect, its greeting and the login get one deadline together, however
+// the server spreads its bytes, long enough for a server that looks up the caller's name before
+// it greets (5 s and more where the name server does not answer, 10 to 30 s with reverse or
+// ident lookups) and then takes a few seconds more for the login.
 inline constexpr unsigned ProbeConnectLimitMs = 750;
-inline constexpr unsigned ProbeReplyLimitMs = 5000;
+extern unsigned ProbeLoginLimitMs;  // 40 s
 
 // Makes Folder on the server level by level from the root ("MKD" errors ignored, "CWD" errors
 // raised) and leaves the server's current folder at "/".

@@ -17,15 +17,19 @@ std::wstring ExcludeTrailingSlash(const std::wstring& remoteText) {
   return last == std::wstring::npos ? std::wstring() : remoteText.substr(0, last + 1);
 }
 
-// A minute: far above the pauses of a slow or lossy link and the time a server takes for its
-// final reply after a large store, and short enough that a server gone silent gives the window
-// back after about a minute. The connect gets the same limit: the system's own ends sooner on
-// Windows (about 21 s), the Linux one under Wine only after two minutes.
+// A minute with no byte moving: far above the pauses of a slow or lossy link and the time a
+// server takes for its final reply after a large store (counted from the end of its data), and
+// short enough that a server gone silent gives the window back after about a minute (at most two
+// at the end of a store, whose last bytes may still be on their way). The connect gets the same
+// limit: the system's own ends sooner on Windows (about 21 s), the Linux one under Wine only
+// after two minutes.
 unsigned CopyIdleLimitMs = 60000;
 
 void TForm1::UseCopyRunLimits() {
   IdFTP1.ConnectTimeout = CopyIdleLimitMs;
   IdFTP1.ReadTimeout = CopyIdleLimitMs;
+  // Each wait of the run has its own limit; only the connection test's login has one deadline.
+  IdFTP1.LoginTimeout = 0;
 }
 
 TFtpLogin SettingsLogin() { return {FtpConfig.ServerAddress, FtpConfig.LoginName, FtpPassword}; }

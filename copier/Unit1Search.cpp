@@ -25,13 +25,15 @@ std::wstring AddressPrefix(const std::wstring& address) {
 }
 }  // namespace
 
+unsigned ProbeLoginLimitMs = 40000;
+
 bool TForm1::ProbeFtpAddress(const std::wstring& address) {
   // Out of the way before the attempt blocks the window.
   HideIntoTray();
   JvTrayIcon1.SetHint(L"Проверка связи с " + address);
   Application.ProcessMessages();
   IdFTP1.ConnectTimeout = ProbeConnectLimitMs;
-  IdFTP1.ReadTimeout = ProbeReplyLimitMs;
+  IdFTP1.LoginTimeout = ProbeLoginLimitMs;
   // Not guarded: an error of closing the old connection ends the command, and the tray icon
   // brings the window back. A server that does not answer, goes silent or refuses the login has
   // no message of its own.

@@ -2,9 +2,10 @@
 
 #include <windows.h>
 
-#include <vector>
+#include <algorithm>
 
 #include "codepage.h"
+#include "ftpdata.h"
 #include "ftperror.h"
 #include "handle.h"
 #include "syserror.h"
@@ -65,24 +66,44 @@ void TFtpClient::Connect() {
   // Both are checked before anything goes out.
   const std::string user = EncodeFtpArgument(Username, L"user name");
   const std::string password = EncodeFtpArgument(Password, L"password", true);
+  const uint64_t start = GetTickCount64();
+  loginDeadline_ = LoginTimeout ? start + LoginTimeout : 0;
+  sendRate_ = 0;
   try {
     reader_.Clear();
     pending_ = TReplyParser();
-    control_.Connect(Host, Port, ConnectTimeout);
+    const unsigned connectLimit =
+        LoginTimeout && (ConnectTimeout == 0 || LoginTimeout < ConnectTimeout) ? LoginTimeout : ConnectTimeout;
+    control_.Connect(Host, Port, connectLimit);
+    server_ = control_.PeerAddress();
+    local_ = control_.LocalAddress();
     Judge(ReadReply(), {220});
     const TFtpReply reply = Command("USER", user, {230, 331});
     if (reply.Code == 331) Command("PASS", password, {230});
     // RFC 959 section 3.1.1.3: image type, every byte as it stands.
     Command("TYPE", "I", {200});
     Command("SYST", "", {200, 215, 500});
+  } catch (const EFtpTimeout&) {
+    CloseControl();
+    loginDeadline_ = 0;
+    // A wait cut short by the deadline says so; the slack covers the system timer's steps.
+    const uint64_t slackMs = 50;
+    if (LoginTimeout != 0 && GetTickCount64() - start + slackMs >= LoginTimeout)
+      throw EFtpTimeout(L"Timed out: no login within " + LimitText(LoginTimeout));
+    throw;
   } catch (...) {
     CloseControl();
+    loginDeadline_ = 0;
     throw;
   }
+  loginDeadline_ = 0;
 }
 
 void TFtpClient::Abort() {
-  data_.Close();
+  if (data_.IsOpen()) {
+    data_.Abort();
+    aborted_ = true;
+  }
   if (!control_.IsOpen()) return;
   SendCommand("ABOR", "");
 }
@@ -124,6 +145,7 @@ TStoreSource TFtpClient::Put(const std::wstring& localFile, const std::wstring& 
     throw EFtpError(L"Cannot read the size of " + localFile + L": " + SystemErrorText(GetLastError()));
 
   TFtpSocket listener;
+  aborted_ = false;
   try {
     OpenDataConnection(listener);
     try {
@@ -150,11 +172,11 @@ void TFtpClient::OpenDataConnection(TFtpSocket& listener) {
     if (!ParsePasvReply(reply.Lines.front(), port))
       throw EFtpError(L"Malformed passive reply: " + reply.Text(), reply.Code);
     // The address in the reply is not used: a server may not point us at another host.
-    sockaddr_in address = control_.PeerAddress();
+    sockaddr_in address = server_;
     address.sin_port = htons(port);
-    data_.Connect(address, ConnectTimeout);
+    data_.ConnectNonBlocking(address, ConnectTimeout);
   } else {
-    sockaddr_in address = control_.LocalAddress();
+    sockaddr_in address = local_;
     address.sin_port = 0;
     listener.Listen(address);
     const sockaddr_in listening = listener.LocalAddress();
@@ -163,23 +185,22 @@ void TFtpClient::OpenDataConnection(TFtpSocket& listener) {
 }
 
 void TFtpClient::AcceptDataConnection(TFtpSocket& listener) {
-  const sockaddr_in server = control_.PeerAddress();
-  for (;;) {
-    // A server that cannot connect says so on the control connection instead.
+  // A server that cannot connect says so on the control connection instead. That reply may
+  // have come in the same piece as the 150 before it ("150 Ok\r\n425 Can't open data
+  // connection.\r\n"): then it waits in the reader, and nothing more comes to wait for.
+  while (!reader_.HasLine()) {
     if (!WaitReadable(listener, &control_, ReadTimeout))
       throw EFtpTimeout(L"Timed out: the server made no data connection for " + LimitText(ReadTimeout));
-    if (!listener.Readable()) {
-      Judge(ReadReply(), {});
-      return;
-    }
+    if (!listener.Readable()) break;
     sockaddr_in peer{};
     TFtpSocket accepted = listener.Accept(peer);
     // Only the server itself may deliver the data connection.
-    if (peer.sin_addr.s_addr == server.sin_addr.s_addr) {
+    if (peer.sin_addr.s_addr == server_.sin_addr.s_addr) {
       data_ = std::move(accepted);
       return;
     }
   }
+  Judge(ReadReply(), {});
 }
 
 void TFtpClient::SendFile(void* file, TStoreSource& source) {
@@ -189,37 +210,45 @@ void TFtpClient::SendFile(void* file, TStoreSource& source) {
   {
     const int64_t size = source.AtOpen.Size;
     TWorkScope work(*this, size);
-    std::vector<char> chunk(kChunkSize);
-    int64_t& total = source.Sent;
     try {
-      while (total < size) {
-        const int64_t left = size - total;
-        const DWORD want = static_cast<DWORD>(left < static_cast<int64_t>(chunk.size()) ? left : chunk.size());
-        DWORD got = 0;
-        if (!ReadFile(file, chunk.data(), want, &got, nullptr))
-          throw EFtpError(L"Cannot read the local file: " + SystemErrorText(GetLastError()));
-        if (got == 0) break;
-        data_.SendAll(chunk.data(), got, ReadTimeout);
-        total += got;
-        if (OnWork) OnWork(TWorkMode::wmWrite, total);
+      TDataSender sender(data_, control_, ReadTimeout, size, sendRate_, [&](int64_t sent) {
+        if (OnWork) OnWork(TWorkMode::wmWrite, sent);
         // The work event may have aborted, quit or reconnected: this transfer is over.
         if (session != session_ || !data_.IsOpen()) throw EFtpError(L"Transfer aborted");
+      });
+      const size_t piece = static_cast<size_t>(std::min<int64_t>(size, kChunkSize));
+      if (chunk_.size() < piece) chunk_.resize(piece);
+      while (source.Sent < size) {
+        const DWORD want = static_cast<DWORD>(std::min<int64_t>(size - source.Sent, kChunkSize));
+        DWORD got = 0;
+        if (!ReadFile(file, chunk_.data(), want, &got, nullptr))
+          throw EFtpError(L"Cannot read the local file: " + SystemErrorText(GetLastError()));
+        if (got == 0) break;
+        sender.Send(chunk_.data(), got);
+        source.Sent += got;
+        sender.Report();
       }
-      data_.Shutdown();
+      sender.Finish(reader_.HasLine());
+      sendRate_ = sender.Rate();
     } catch (const EFtpError& e) {
       failure = e.Message();
       timedOut = dynamic_cast<const EFtpTimeout*>(&e) != nullptr;
+      // Ended on our side or broken: a reset, so the server does not keep a cut file as a whole one.
+      data_.Abort();
+    } catch (...) {
+      data_.Abort();
+      throw;
     }
-    data_.Close();
   }
   // A server that stopped taking the data will not answer the store either.
   if (timedOut) {
     CloseControl();
     throw EFtpTimeout(failure);
   }
-  if (session != session_ || !control_.IsOpen()) throw EFtpError(failure.empty() ? L"Transfer aborted" : failure);
+  if (session != session_ || !control_.IsOpen() || aborted_)
+    throw EFtpError(failure.empty() ? L"Transfer aborted" : failure);
   // The server answers every store, also a broken one; reading it keeps the control
-  // connection in step for the next command.
+  // connection in step for the next command. Its wait counts from the end of the data.
   const TFtpReply reply = ReadReply();
   if (!failure.empty()) throw EFtpError(failure + L"\r\n" + reply.Text(), reply.Code);
   Judge(reply, {226, 250});
@@ -241,7 +270,7 @@ void TFtpClient::SendCommand(const char* verb, const std::string& argument) {
   if (!argument.empty()) line += " " + argument;
   line += "\r\n";
   try {
-    control_.SendAll(line.data(), line.size(), ReadTimeout);
+    control_.SendAll(line.data(), line.size(), WaitLimit());
   } catch (...) {
     CloseControl();
     throw;
@@ -250,7 +279,7 @@ void TFtpClient::SendCommand(const char* verb, const std::string& argument) {
 
 TFtpReply TFtpClient::ReadReply() {
   try {
-    while (!pending_.Add(reader_.ReadLine(kMaxReplyLine, ReadTimeout))) {
+    while (!pending_.Add(reader_.ReadLine(kMaxReplyLine, ReadTimeout, loginDeadline_))) {
     }
   } catch (...) {
     // A closed, broken or garbled control connection cannot be used any further.
@@ -276,8 +305,11 @@ void TFtpClient::RequireConnected() {
   if (!control_.IsOpen()) throw EFtpError(L"Not connected");
 }
 
+unsigned TFtpClient::WaitLimit() const { return LimitWithin(ReadTimeout, loginDeadline_); }
+
 void TFtpClient::CloseControl() {
-  data_.Close();
+  // A data connection still open here is a store cut short.
+  data_.Abort();
   if (control_.IsOpen()) ++session_;
   control_.Close();
   reader_.Clear();

@@ -5,6 +5,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "filestamp.h"
 #include "ftpreply.h"
@@ -34,15 +35,20 @@ public:
   bool Passive = false;
   // Limits in milliseconds; 0, the default, is none. ConnectTimeout: each connect, of the
   // control connection and of a passive data connection. ReadTimeout: every wait for the
-  // server (a reply, room to send on either connection, an active-mode data connection) ends
-  // once no byte has moved for that long, so a slow transfer that moves goes on. A wait that
-  // runs out fails as a dropped connection does: the control connection is closed and
-  // EFtpTimeout raised.
+  // server (a reply, room to send on either connection, an active-mode data connection, the
+  // end of a store's data) ends once no byte has moved for that long, so a slow transfer that
+  // moves goes on; the wait for a store's final reply counts from the end of its data.
+  // LoginTimeout: Connect as a whole, the connect, the greeting and the login, ends within
+  // that long, however the server spreads its bytes. A wait that runs out fails as a dropped
+  // connection does: the control connection is closed and EFtpTimeout raised.
   unsigned ConnectTimeout = 0;
   unsigned ReadTimeout = 0;
+  unsigned LoginTimeout = 0;
 
-  // Progress of a store: the byte count, then running totals, then the end, also when
-  // the transfer fails. They may let window messages run; control commands give none.
+  // Progress of a store: the byte count, then running totals, then the end, also when the
+  // transfer fails. A running total comes after every piece sent, and at least every
+  // TDataSender::kTickMs while the store waits for the server, the same total again when no
+  // byte moved. They may let window messages run; control commands give none.
   std::function<void(TWorkMode mode, int64_t countMax)> OnWorkBegin;
   std::function<void(TWorkMode mode, int64_t count)> OnWork;
   std::function<void(TWorkMode mode)> OnWorkEnd;
@@ -52,7 +58,8 @@ public:
   bool Connected();
   // Connects to Host:Port and logs in; on any error the connection is closed first.
   void Connect();
-  // "ABOR" without awaiting a reply; an open data connection is dropped.
+  // "ABOR" without awaiting a reply. An open data connection is reset, so the server sees the
+  // store fail; the store, when this comes from its work event, fails at once, awaiting no reply.
   void Abort();
   // "QUIT" without awaiting a reply, then the control connection is closed.
   void Quit();
@@ -78,14 +85,26 @@ private:
   void AcceptDataConnection(TFtpSocket& listener);
   void SendFile(void* file, TStoreSource& source);
   void CloseControl();
+  // ReadTimeout, within what is left of the login's deadline.
+  unsigned WaitLimit() const;
 
   TFtpSocket control_;
   TLineReader reader_;
   // The reply being read: lines of it may have arrived before the read that awaits it.
   TReplyParser pending_;
   TFtpSocket data_;
+  // The server's address, where data connections go and come from, and ours.
+  sockaddr_in server_{};
+  sockaddr_in local_{};
   // Counts closes of the control connection, so a store notices one made from its work events.
   unsigned session_ = 0;
+  // Set by Abort when it ended a data connection.
+  bool aborted_ = false;
+  // GetTickCount64 time by which Connect must end; 0 outside it or without LoginTimeout.
+  uint64_t loginDeadline_ = 0;
+  // The send rate the last store measured, bytes per second, for the next one's buffer.
+  uint64_t sendRate_ = 0;
+  std::vector<char> chunk_;
 };
 
 // The argument as code page 1251 bytes; refuses CR, LF and NUL (they would end or cut the

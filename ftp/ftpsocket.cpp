@@ -35,12 +35,6 @@ int SizeForCall(size_t size) {
   return static_cast<int>(size < largest ? size : largest);
 }
 
-// Every wait is a select() with its own limit, so no call may block on its own.
-void MakeNonBlocking(SOCKET s) {
-  u_long on = 1;
-  ioctlsocket(s, FIONBIO, &on);
-}
-
 // A limit that starts when it is made; 0 is none.
 class TDeadline {
 public:
@@ -60,50 +54,55 @@ private:
   ULONGLONG start_;
 };
 
-// 1: ready, 0: the limit passed; a failed select throws.
-int WaitFor(SOCKET s, bool write, const TDeadline& deadline) {
-  fd_set set;
-  FD_ZERO(&set);
-  FD_SET(s, &set);
-  timeval left{};
-  const int ready = select(0, write ? nullptr : &set, write ? &set : nullptr, nullptr, deadline.Left(left));
-  if (ready == SOCKET_ERROR) ThrowSocketError(L"Socket error");
-  return ready;
+void SetNonBlocking(SOCKET s, bool on) {
+  u_long value = on ? 1 : 0;
+  if (ioctlsocket(s, FIONBIO, &value) == SOCKET_ERROR) ThrowSocketError(L"Socket error");
 }
 
 // A socket connected to Address, or INVALID_SOCKET with Reason (and TimedOut when the limit
-// passed first). A connect that does not complete at once is waited for: Windows reports a
-// failure in the exception set, a success in the write set, and a failure's reason in SO_ERROR.
-SOCKET ConnectWithin(const sockaddr_in& address, unsigned limitMs, std::wstring& reason, bool& timedOut) {
+// passed first). The connect does not block, so that it can be waited for with a limit:
+// Windows reports a failure in the exception set, a success in the write set, and a failure's
+// reason in SO_ERROR. The socket blocks again afterwards when Blocking says so.
+SOCKET ConnectWithin(const sockaddr_in& address, unsigned limitMs, bool quickRefusal, bool blocking,
+                     std::wstring& reason, bool& timedOut) {
   timedOut = false;
   SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
   if (s == INVALID_SOCKET) ThrowSocketError(L"Socket error");
-  NoSynRetriesOnLoopback(s, address);
-  MakeNonBlocking(s);
+  if (quickRefusal) NoSynRetriesOnLoopback(s, address);
   int code = 0;
-  if (connect(s, reinterpret_cast<const sockaddr*>(&address), sizeof address) == SOCKET_ERROR) {
-    code = WSAGetLastError();
-    if (code == WSAEWOULDBLOCK) {
-      fd_set written, failed;
-      FD_ZERO(&written);
-      FD_ZERO(&failed);
-      FD_SET(s, &written);
-      FD_SET(s, &failed);
-      timeval left{};
-      const int ready = select(0, nullptr, &written, &failed, TDeadline(limitMs).Left(left));
-      int size = sizeof code;
-      if (ready == SOCKET_ERROR) {
-        code = WSAGetLastError();
-      } else if (ready == 0) {
-        timedOut = true;
-      } else if (getsockopt(s, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&code), &size) == SOCKET_ERROR) {
-        code = WSAGetLastError();
-      } else if (code == 0 && FD_ISSET(s, &failed)) {
-        code = WSAECONNREFUSED;  // failed without a reason: never taken for a connection
+  try {
+    SetNonBlocking(s, true);
+    if (connect(s, reinterpret_cast<const sockaddr*>(&address), sizeof address) == SOCKET_ERROR) {
+      code = WSAGetLastError();
+      if (code == WSAEWOULDBLOCK) {
+        fd_set written, failed;
+        FD_ZERO(&written);
+        FD_ZERO(&failed);
+        FD_SET(s, &written);
+        FD_SET(s, &failed);
+        timeval left{};
+        const int ready = select(0, nullptr, &written, &failed, TDeadline(limitMs).Left(left));
+        int size = sizeof code;
+        code = 0;
+        if (ready == SOCKET_ERROR) {
+          code = WSAGetLastError();
+        } else if (ready == 0) {
+          timedOut = true;
+        } else if (FD_ISSET(s, &failed)) {
+          if (getsockopt(s, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&code), &size) == SOCKET_ERROR)
+            code = WSAGetLastError();
+          if (code == 0) code = WSAECONNREFUSED;  // failed without a reason: never taken for a connection
+        }
       }
     }
+    if (!timedOut && code == 0) {
+      if (blocking) SetNonBlocking(s, false);
+      return s;
+    }
+  } catch (...) {
+    closesocket(s);
+    throw;
   }
-  if (!timedOut && code == 0) return s;
   closesocket(s);
   reason = timedOut ? L"Timed out: no answer within " + LimitText(limitMs)
                     : SystemErrorText(static_cast<unsigned long>(code));
@@ -127,6 +126,14 @@ std::wstring LimitText(unsigned limitMs) {
   return text + L" s";
 }
 
+unsigned LimitWithin(unsigned limitMs, uint64_t deadline) {
+  if (deadline == 0) return limitMs;
+  const uint64_t now = GetTickCount64();
+  if (now >= deadline) throw EFtpTimeout(L"Timed out");
+  const uint64_t rest = deadline - now;
+  return limitMs != 0 && limitMs < rest ? limitMs : static_cast<unsigned>(rest);
+}
+
 bool WaitReadable(const TFtpSocket& first, const TFtpSocket* second, unsigned limitMs) {
   fd_set set;
   FD_ZERO(&set);
@@ -138,16 +145,36 @@ bool WaitReadable(const TFtpSocket& first, const TFtpSocket* second, unsigned li
   return ready > 0;
 }
 
+TReady WaitReady(const TFtpSocket& socket, bool write, const TFtpSocket* other, unsigned limitMs) {
+  fd_set read, written;
+  FD_ZERO(&read);
+  FD_ZERO(&written);
+  FD_SET(socket.Handle(), write ? &written : &read);
+  if (other) FD_SET(other->Handle(), &read);
+  timeval left{static_cast<long>(limitMs / 1000), static_cast<long>(limitMs % 1000 * 1000)};
+  const int ready = select(0, read.fd_count ? &read : nullptr, written.fd_count ? &written : nullptr, nullptr, &left);
+  if (ready == SOCKET_ERROR) ThrowSocketError(L"Socket error");
+  if (ready == 0) return TReady::None;
+  return other && FD_ISSET(other->Handle(), &read) ? TReady::Other : TReady::Socket;
+}
+
 void ThrowSocketError(const wchar_t* what) {
   const int code = WSAGetLastError();
   throw EFtpError(std::wstring(what) + L": " + SystemErrorText(static_cast<unsigned long>(code)));
 }
 
+void TFtpSocket::TakeFrom(TFtpSocket& other) {
+  s_ = other.s_;
+  blocking_ = other.blocking_;
+  receiveLimit_ = other.receiveLimit_;
+  sendLimit_ = other.sendLimit_;
+  other.s_ = INVALID_SOCKET;
+}
+
 TFtpSocket& TFtpSocket::operator=(TFtpSocket&& other) noexcept {
   if (this != &other) {
     Close();
-    s_ = other.s_;
-    other.s_ = INVALID_SOCKET;
+    TakeFrom(other);
   }
   return *this;
 }
@@ -167,19 +194,30 @@ void TFtpSocket::Connect(const std::wstring& host, uint16_t port, unsigned limit
   Close();
   std::wstring reason;
   bool timedOut = false;
-  for (ADDRINFOW* a = found; a && !IsOpen(); a = a->ai_next)
-    s_ = ConnectWithin(*reinterpret_cast<const sockaddr_in*>(a->ai_addr), limitMs, reason, timedOut);
+  try {
+    for (ADDRINFOW* a = found; a && !IsOpen(); a = a->ai_next)
+      s_ = ConnectWithin(*reinterpret_cast<const sockaddr_in*>(a->ai_addr), limitMs, true, true, reason, timedOut);
+  } catch (...) {
+    FreeAddrInfoW(found);
+    throw;
+  }
   FreeAddrInfoW(found);
   if (!IsOpen()) ThrowConnectError(L"Could not connect to " + host + L": " + reason, timedOut);
+  blocking_ = true;
+  receiveLimit_ = sendLimit_ = 0;
 }
 
-void TFtpSocket::Connect(const sockaddr_in& address, unsigned limitMs) {
+void TFtpSocket::ConnectNonBlocking(const sockaddr_in& address, unsigned limitMs) {
   StartWinsock();
   Close();
   std::wstring reason;
   bool timedOut = false;
-  s_ = ConnectWithin(address, limitMs, reason, timedOut);
+  // A data connection goes to a port the server has just opened for it: a refusal there is
+  // no search, and is not worth a call of its own to hurry.
+  s_ = ConnectWithin(address, limitMs, false, false, reason, timedOut);
   if (!IsOpen()) ThrowConnectError(L"Could not connect: " + reason, timedOut);
+  blocking_ = false;
+  receiveLimit_ = sendLimit_ = 0;
 }
 
 void TFtpSocket::Listen(const sockaddr_in& address) {
@@ -187,6 +225,7 @@ void TFtpSocket::Listen(const sockaddr_in& address) {
   Close();
   s_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
   if (s_ == INVALID_SOCKET) ThrowSocketError(L"Socket error");
+  blocking_ = true;
   if (bind(s_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == SOCKET_ERROR ||
       listen(s_, 1) == SOCKET_ERROR) {
     const int code = WSAGetLastError();
@@ -194,29 +233,49 @@ void TFtpSocket::Listen(const sockaddr_in& address) {
     WSASetLastError(code);
     ThrowSocketError(L"Could not listen for the data connection");
   }
-  MakeNonBlocking(s_);
+  // Waited for by select() with a limit, so the accept never blocks.
+  try {
+    MakeNonBlocking();
+  } catch (...) {
+    Close();
+    throw;
+  }
 }
 
 TFtpSocket TFtpSocket::Accept(sockaddr_in& peer) {
   int size = sizeof peer;
   SOCKET s = accept(s_, reinterpret_cast<sockaddr*>(&peer), &size);
   if (s == INVALID_SOCKET) ThrowSocketError(L"Could not accept the data connection");
-  MakeNonBlocking(s);
   TFtpSocket accepted;
   accepted.s_ = s;
+  accepted.blocking_ = blocking_;  // an accepted socket is made like its listener
   return accepted;
 }
 
+void TFtpSocket::SetTimeout(int option, unsigned limitMs, unsigned& current) {
+  if (limitMs == current) return;
+  const DWORD ms = limitMs;
+  if (setsockopt(s_, SOL_SOCKET, option, reinterpret_cast<const char*>(&ms), sizeof ms) == SOCKET_ERROR)
+    ThrowSocketError(L"Socket error");
+  current = limitMs;
+}
+
+void TFtpSocket::SetBlocking(bool blocking) {
+  if (blocking == blocking_) return;
+  SetNonBlocking(s_, !blocking);
+  blocking_ = blocking;
+}
+
+void TFtpSocket::MakeNonBlocking() { SetBlocking(false); }
+
 void TFtpSocket::SendAll(const char* data, size_t size, unsigned idleMs) {
+  SetTimeout(SO_SNDTIMEO, idleMs, sendLimit_);
   while (size > 0) {
     const int sent = send(s_, data, SizeForCall(size), 0);
     if (sent == SOCKET_ERROR) {
-      if (WSAGetLastError() != WSAEWOULDBLOCK) ThrowSocketError(L"Send failed");
-      // The limit counts from the last byte that went out: a slow peer that takes data is
-      // never cut off.
-      if (WaitFor(s_, true, TDeadline(idleMs)) == 0)
+      if (WSAGetLastError() == WSAETIMEDOUT)
         throw EFtpTimeout(L"Timed out: the server took no data for " + LimitText(idleMs));
-      continue;
+      ThrowSocketError(L"Send failed");
     }
     data += sent;
     size -= static_cast<size_t>(sent);
@@ -224,14 +283,44 @@ void TFtpSocket::SendAll(const char* data, size_t size, unsigned idleMs) {
 }
 
 size_t TFtpSocket::Receive(char* data, size_t size, unsigned idleMs) {
-  const TDeadline deadline(idleMs);
-  for (;;) {
-    if (WaitFor(s_, false, deadline) == 0)
-      throw EFtpTimeout(L"Timed out: no reply from the server for " + LimitText(idleMs));
-    const int got = recv(s_, data, SizeForCall(size), 0);
-    if (got != SOCKET_ERROR) return static_cast<size_t>(got);
-    if (WSAGetLastError() != WSAEWOULDBLOCK) ThrowSocketError(L"Receive failed");
+  SetTimeout(SO_RCVTIMEO, idleMs, receiveLimit_);
+  const int got = recv(s_, data, SizeForCall(size), 0);
+  if (got != SOCKET_ERROR) return static_cast<size_t>(got);
+  if (WSAGetLastError() == WSAETIMEDOUT)
+    throw EFtpTimeout(L"Timed out: no reply from the server for " + LimitText(idleMs));
+  ThrowSocketError(L"Receive failed");
+}
+
+bool TFtpSocket::TryReceive(char* data, size_t size, size_t& got) {
+  if (blocking_) {
+    if (!Readable()) return false;
+    // Bytes that have arrived are read without waiting. Readable with none means the end of
+    // the stream or an error, and now and then nothing at all (select may say so, and the read
+    // would then block): that read is made without blocking.
+    u_long ready = 0;
+    if (ioctlsocket(s_, FIONREAD, &ready) == SOCKET_ERROR) ThrowSocketError(L"Receive failed");
+    if (ready == 0) {
+      SetBlocking(false);
+      const int n = recv(s_, data, SizeForCall(size), 0);
+      const int code = WSAGetLastError();
+      SetBlocking(true);
+      if (n == SOCKET_ERROR) {
+        if (code == WSAEWOULDBLOCK) return false;
+        WSASetLastError(code);
+        ThrowSocketError(L"Receive failed");
+      }
+      got = static_cast<size_t>(n);
+      return true;
+    }
+    size = ready < size ? ready : size;
   }
+  const int n = recv(s_, data, SizeForCall(size), 0);
+  if (n == SOCKET_ERROR) {
+    if (WSAGetLastError() == WSAEWOULDBLOCK) return false;
+    ThrowSocketError(L"Receive failed");
+  }
+  got = static_cast<size_t>(n);
+  return true;
 }
 
 bool TFtpSocket::Readable() const {
@@ -240,6 +329,18 @@ bool TFtpSocket::Readable() const {
   FD_SET(s_, &set);
   timeval zero{0, 0};
   return select(0, &set, nullptr, nullptr, &zero) != 0;
+}
+
+size_t TFtpSocket::TrySend(const char* data, size_t size) {
+  const int sent = send(s_, data, SizeForCall(size), 0);
+  if (sent != SOCKET_ERROR) return static_cast<size_t>(sent);
+  if (WSAGetLastError() != WSAEWOULDBLOCK) ThrowSocketError(L"Send failed");
+  return 0;
+}
+
+void TFtpSocket::SetSendBuffer(int bytes) {
+  if (setsockopt(s_, SOL_SOCKET, SO_SNDBUF, reinterpret_cast<const char*>(&bytes), sizeof bytes) == SOCKET_ERROR)
+    ThrowSocketError(L"Socket error");
 }
 
 sockaddr_in TFtpSocket::LocalAddress() const {
@@ -267,16 +368,27 @@ void TFtpSocket::Close() {
   }
 }
 
-std::string TLineReader::ReadLine(size_t maxLine, unsigned idleMs) {
+void TFtpSocket::Abort() {
+  if (!IsOpen()) return;
+  // Windows' closesocket page: a linger time of 0 makes the close "hard", a reset.
+  linger hard{1, 0};
+  setsockopt(s_, SOL_SOCKET, SO_LINGER, reinterpret_cast<const char*>(&hard), sizeof hard);
+  Close();
+}
+
+std::string TLineReader::ReadLine(size_t maxLine, unsigned idleMs, uint64_t deadline) {
   std::string line;
-  while (!TakeLine(maxLine, line)) ReceiveMore(idleMs);
+  while (!TakeLine(maxLine, line)) ReceiveMore(idleMs, deadline);
   return line;
 }
 
 bool TLineReader::TryReadLine(size_t maxLine, std::string& line) {
+  char chunk[4096];
   while (!TakeLine(maxLine, line)) {
-    if (!socket_.Readable()) return false;
-    ReceiveMore(0);  // something is there: no wait
+    size_t got = 0;
+    if (!socket_.TryReceive(chunk, sizeof chunk, got)) return false;
+    if (got == 0) throw EFtpError(L"Connection closed by the server");
+    buffer_.append(chunk, got);
   }
   return true;
 }
@@ -295,9 +407,9 @@ bool TLineReader::TakeLine(size_t maxLine, std::string& line) {
   return true;
 }
 
-void TLineReader::ReceiveMore(unsigned idleMs) {
+void TLineReader::ReceiveMore(unsigned idleMs, uint64_t deadline) {
   char chunk[4096];
-  const size_t got = socket_.Receive(chunk, sizeof chunk, idleMs);
+  const size_t got = socket_.Receive(chunk, sizeof chunk, LimitWithin(idleMs, deadline));
   if (got == 0) throw EFtpError(L"Connection closed by the server");
   buffer_.append(chunk, got);
 }

@@ -317,11 +317,19 @@ TEST_F(SearchTest, WindowIsInTheTrayDuringEachAttemptOnly) {
   EXPECT_FALSE(form->JvTrayIcon1.Active());
 }
 
-// A server that takes the connection and then says nothing, at the greeting or in the login:
-// the attempt ends within its own limits (the server would give up on it only after kHold),
-// the window comes back and the scan is offered.
-TEST_F(SearchTest, SilentServerEndsTheAttemptWithinItsLimits) {
+// A server that takes the connection and then says nothing, at the greeting or in the login, or
+// sends its greeting a byte at a time, each byte well within any wait's limit: the attempt ends
+// at its one deadline (short here; the server would give up on it only after kHold), the window
+// comes back and the scan is offered.
+TEST_F(SearchTest, SilentOrTricklingServerEndsTheAttemptAtItsDeadline) {
   constexpr unsigned kHold = 30000;
+  struct Limit {
+    Limit() : before(ProbeLoginLimitMs) { ProbeLoginLimitMs = 2000; }
+    ~Limit() { ProbeLoginLimitMs = before; }
+    unsigned before;
+  } limit;
+  std::vector<ScriptStep> trickling = LoginSteps();
+  trickling[0] = Trickle("220 Slowly, a byte at a time, ready.", 250);
   form->Show();
   form->Edit5.SetText(L"tester");
   form->Edit6.SetText(L"secret");
@@ -334,6 +342,7 @@ TEST_F(SearchTest, SilentServerEndsTheAttemptWithinItsLimits) {
       {"greeting", 10, {Stall(kHold)}, {"<connect> [hidden]", "<closed>"}},
       {"login", 11, {Reply("220 Ready."), Reply("331 Password."), Stall(kHold)},
        {"<connect> [hidden]", "USER tester [hidden]", "PASS secret [hidden]", "<closed>"}},
+      {"greeting a byte at a time", 12, trickling, {"<connect> [hidden]", "<closed>"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -352,6 +361,24 @@ TEST_F(SearchTest, SilentServerEndsTheAttemptWithinItsLimits) {
     EXPECT_EQ(server->CommandsAfterClose(), c.received);
     EXPECT_FALSE(form->IdFTP1.Connected());
   }
+}
+
+// A server that looks up the caller's name before it greets, as pure-ftpd does (3.8 to 5.3 s
+// where the name server does not answer) or one with reverse or ident lookups (10 to 30 s): the
+// host took the connection, so it is given the whole deadline for its greeting and the login.
+TEST_F(SearchTest, ServerThatGreetsAfterItsNameLookupsIsFound) {
+  std::vector<ScriptStep> script = AnswersFor({"ABOR", "QUIT"});
+  script[0] = Later("220 Ready, your name looked up.", 10000);
+  const auto late = ScriptedAt(20, script);
+  form->Edit4.SetText(Scripted(20));
+  form->Edit5.SetText(L"tester");
+  form->Edit6.SetText(L"secret");
+  ClickTest();
+  EXPECT_EQ(Messages(), std::vector<std::wstring>{L"Связь есть"});
+  EXPECT_EQ(late->CommandsAfterClose(), (Lines{"<connect> [hidden]", "USER tester [hidden]", "PASS secret [hidden]",
+                                               "TYPE I [hidden]", "SYST [hidden]", "ABOR [shown]", "QUIT [shown]",
+                                               "<closed>"}));
+  EXPECT_FALSE(form->IdFTP1.Connected());
 }
 
 // Ways through the window that make no attempt, or exactly one.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <memory>
 #include <string>
@@ -38,28 +39,40 @@ Lines Concat(Lines a, const Lines& b) {
   return a;
 }
 
+// The work events of a store: how many, their running totals, and the longest time between
+// two of them (from the begin to the end), which is how long a window that lets its messages
+// run in them would not answer.
 struct WorkLog {
   int begins = 0, works = 0, ends = 0;
   int64_t countMax = -1, last = -1;
-  bool ascending = true;
+  bool ascending = true;  // never less than the one before: a wait reports the same total again
   bool writeMode = true;
+  ULONGLONG previous = 0, longestGap = 0;
 
   void Attach(TFtpClient& client) {
     client.OnWorkBegin = [this](TWorkMode mode, int64_t max) {
       ++begins;
       countMax = max;
       writeMode = writeMode && mode == TWorkMode::wmWrite;
+      Mark();
     };
     client.OnWork = [this](TWorkMode mode, int64_t count) {
       ++works;
-      ascending = ascending && count > last;
+      ascending = ascending && count >= last;
       last = count;
       writeMode = writeMode && mode == TWorkMode::wmWrite;
+      Mark();
     };
     client.OnWorkEnd = [this](TWorkMode mode) {
       ++ends;
       writeMode = writeMode && mode == TWorkMode::wmWrite;
+      Mark();
     };
+  }
+  void Mark() {
+    const ULONGLONG now = GetTickCount64();
+    if (previous != 0) longestGap = std::max(longestGap, now - previous);
+    previous = now;
   }
 };
 
@@ -326,7 +339,8 @@ TEST(FtpClientScripted, StoresPassiveAndActive) {
     EXPECT_TRUE(server.Stored() == bytes) << "stored " << server.Stored().size() << " bytes";
     EXPECT_EQ(work.begins, 1);
     EXPECT_EQ(work.countMax, static_cast<int64_t>(bytes.size()));
-    EXPECT_EQ(work.works, 3);
+    // One after each piece; a wait of the loaded machine may add one of its own.
+    EXPECT_GE(work.works, 3);
     EXPECT_EQ(work.last, static_cast<int64_t>(bytes.size()));
     EXPECT_TRUE(work.ascending);
     EXPECT_EQ(work.ends, 1);
@@ -661,4 +675,116 @@ TEST(FtpClientScripted, ConnectLimitEndsAConnectThatIsNeverAnswered) {
   closesocket(filler);
   closesocket(listener);
   WSACleanup();
+}
+
+// A server that writes on the data connection of a store, and takes a reset of it for the end
+// of the file. Closing that connection with its bytes unread would reset it and drop the data
+// still on its way; the orderly end reads them and waits for the server's close.
+TEST(FtpClientScripted, StoreEndsTheDataConnectionInOrder) {
+  TempDir dir;
+  const std::string bytes = Pattern(3000000);
+  const std::wstring local = dir.File(L"f.bin", bytes);
+  for (bool passive : {true, false}) {
+    // Slow enough that the client is done sending long before the server is done reading.
+    ScriptedFtpServer server(Script({passive ? Pasv() : PortOk(), TalkStore("Hello from the server.", 65536, 50)}));
+    TFtpClient client;
+    Configure(client, server);
+    client.Passive = passive;
+    client.ReadTimeout = kHold;
+    client.Connect();
+    client.Put(local, L"/f.bin");
+    EXPECT_EQ(server.Stored().size(), bytes.size()) << passive;
+    EXPECT_TRUE(server.Stored() == bytes) << passive;
+    EXPECT_TRUE(client.Connected()) << passive;
+    client.Quit();
+  }
+}
+
+// Over a thin link the idle limit means what it says: while bytes move, a store goes on however
+// long it takes in all, and its work events come often enough for a window to answer. Here the
+// link takes 64 KB/s, so the store of 640 KiB lasts about ten seconds against a limit of three.
+TEST(FtpClientScripted, ThinLinkStoreIsNotCutOffAndReportsItsProgress) {
+  TempDir dir;
+  const std::string bytes = Pattern(640 * 1024);
+  const std::wstring local = dir.File(L"f.bin", bytes);
+  ScriptedFtpServer server(Script({Pasv(), ThinStore(16 * 1024, 250)}));
+  TFtpClient client;
+  Configure(client, server);
+  client.Passive = true;
+  client.ReadTimeout = 3000;
+  WorkLog work;
+  work.Attach(client);
+  client.Connect();
+  const ULONGLONG start = GetTickCount64();
+  try {
+    client.Put(local, L"/f.bin");
+  } catch (const EFtpError& e) {
+    ADD_FAILURE() << std::string(e.what()) << " after " << GetTickCount64() - start << " ms";
+  }
+  EXPECT_TRUE(server.Stored() == bytes) << server.Stored().size() << " bytes stored";
+  EXPECT_EQ(work.last, static_cast<int64_t>(bytes.size()));
+  EXPECT_TRUE(work.ascending);
+  // At least every 100 ms; a loaded machine may take longer now and then.
+  EXPECT_LT(work.longestGap, 1000u);
+  EXPECT_EQ(work.ends, 1);
+  EXPECT_TRUE(client.Connected());
+  client.Quit();
+}
+
+// Active mode: a server that cannot make the data connection may say so in the same piece as
+// its 150. The refusal is there already, and the store fails at once with the server's text.
+TEST(FtpClientScripted, RefusalThatCameWithThe150FailsAtOnce) {
+  TempDir dir;
+  const std::wstring local = dir.File(L"f.bin", "data");
+  ScriptedFtpServer server(Script({PortOk(), Raw("150 Ok to send data.\r\n425 Can't open data connection.\r\n")}));
+  TFtpClient client;
+  Configure(client, server);
+  client.ReadTimeout = kHold / 2;
+  client.Connect();
+  const ULONGLONG start = GetTickCount64();
+  try {
+    client.Put(local, L"/f.bin");
+    ADD_FAILURE() << "no error";
+  } catch (const EFtpTimeout& e) {
+    ADD_FAILURE() << "timed out: " << std::string(e.what());
+  } catch (const EFtpError& e) {
+    EXPECT_EQ(e.ReplyCode(), 425);
+    EXPECT_EQ(e.Message(), L"425 Can't open data connection.");
+  }
+  EXPECT_LT(GetTickCount64() - start, 2000u);
+  EXPECT_TRUE(client.Connected());
+  client.Quit();
+}
+
+// LoginTimeout is one deadline for the connect, the greeting and the login together, however
+// the server spreads its bytes: a greeting that comes a byte at a time, each byte within the
+// idle limit, is given up on at the deadline, and one that is whole before it logs in.
+TEST(FtpClientScripted, LoginTimeoutIsOneDeadlineForTheWholeLogin) {
+  const std::string greeting = "220 Slowly, a byte at a time, ready.";
+  struct Case {
+    unsigned gapMs;
+    bool logsIn;
+  } cases[] = {{250, false}, {10, true}};
+  for (const Case& c : cases) {
+    std::vector<ScriptStep> script = LoginSteps();
+    script[0] = Trickle(greeting, c.gapMs);
+    ScriptedFtpServer server(script);
+    TFtpClient client;
+    Configure(client, server);
+    client.ReadTimeout = kLimit;
+    client.LoginTimeout = 2000;
+    const ULONGLONG start = GetTickCount64();
+    try {
+      client.Connect();
+      EXPECT_TRUE(c.logsIn) << c.gapMs;
+    } catch (const EFtpTimeout& e) {
+      EXPECT_FALSE(c.logsIn) << c.gapMs;
+      EXPECT_EQ(e.Message(), L"Timed out: no login within 2 s");
+      EXPECT_LT(GetTickCount64() - start, 3000u);
+    }
+    EXPECT_EQ(client.Connected(), c.logsIn) << c.gapMs;
+    client.Quit();
+    const Lines expected = c.logsIn ? Concat(kLogin, {"QUIT", "<closed>"}) : Lines{"<connect>", "<closed>"};
+    EXPECT_EQ(server.CommandsAfterClose(), expected) << c.gapMs;
+  }
 }

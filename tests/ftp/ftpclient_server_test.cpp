@@ -220,3 +220,61 @@ INSTANTIATE_TEST_SUITE_P(Servers, FtpClientServer,
                          [](const testing::TestParamInfo<Target>& p) {
                            return std::string(p.param.server) + (p.param.passive ? "Passive" : "Active");
                          });
+
+// A store that ends on the client's side, from a work event, resets its data connection, so that
+// vsftpd, which tells a reset from an orderly end, fails the upload ("426 Failure reading network
+// stream.") instead of keeping a cut file as if it were whole. Its log tells what it made of each.
+TEST(FtpClientVsftpd, StoreEndedByTheClientIsAFailedUploadForTheServer) {
+  const ServerInfo info = ReadServerInfo(FTP_SERVERS_DIR, "vsftpd");
+  ASSERT_NE(info.port, 0) << "no running vsftpd";
+  TempDir dir;
+  const std::wstring local = dir.File(L"f.bin", Pattern(8 * 1024 * 1024, 3));
+  struct Case {
+    const char* name;
+    void (*act)(TFtpClient&);  // in the first work event
+    const char* verdict;
+  } cases[] = {
+      {"completed", nullptr, "OK UPLOAD"},
+      {"aborted", [](TFtpClient& c) { c.Abort(); }, "FAIL UPLOAD"},
+      {"quit", [](TFtpClient& c) { c.Quit(); }, "FAIL UPLOAD"},
+  };
+  const std::wstring log = WinePath(std::string(FTP_SERVERS_DIR) + "/vsftpd/vsftpd.log");
+  for (bool passive : {true, false}) {
+    for (const Case& c : cases) {
+      const std::string remote = std::string("/FtpClientVsftpd_") + c.name + (passive ? "_passive" : "_active") + ".bin";
+      TFtpClient client;
+      client.Host = L"127.0.0.1";
+      client.Port = info.port;
+      client.Username = info.user;
+      client.Password = info.password;
+      client.Passive = passive;
+      bool acted = false;
+      client.OnWork = [&](TWorkMode, int64_t) {
+        if (c.act && !acted) c.act(client);
+        acted = true;
+      };
+      client.Connect();
+      try {
+        client.Put(local, Utf8ToWide(remote));
+        EXPECT_EQ(c.act, nullptr) << c.name;
+      } catch (const EFtpError& e) {
+        EXPECT_NE(c.act, nullptr) << c.name << ": " << std::string(e.what());
+      }
+      client.Quit();
+      // The server logs a transfer once it has ended it.
+      std::string line;
+      for (int i = 0; i < 500 && line.empty(); ++i) {
+        const std::string all = ReadFileBytes(log);
+        const size_t at = all.rfind("\"" + remote + "\"");
+        if (at != std::string::npos) {
+          const size_t before = all.rfind('\n', at);
+          const size_t from = before == std::string::npos ? 0 : before + 1;
+          line = all.substr(from, at - from);
+        }
+        if (line.empty()) Sleep(20);
+      }
+      EXPECT_NE(line.find(c.verdict), std::string::npos)
+          << c.name << (passive ? " passive" : " active") << ": " << (line.empty() ? "not logged" : line);
+    }
+  }
+}

@@ -27,6 +27,14 @@ ScriptStep SlowStore(size_t bytesPerGap, unsigned gapMs) {
   return {ScriptStep::Kind::SlowStore, "", bytesPerGap, gapMs};
 }
 
+ScriptStep ThinStore(size_t bytesPerGap, unsigned gapMs) {
+  return {ScriptStep::Kind::ThinStore, "", bytesPerGap, gapMs};
+}
+ScriptStep TalkStore(std::string text, size_t bytesPerGap, unsigned gapMs) {
+  return {ScriptStep::Kind::TalkStore, std::move(text), bytesPerGap, gapMs};
+}
+ScriptStep Later(std::string text, unsigned delayMs) { return {ScriptStep::Kind::Later, std::move(text), 0, delayMs}; }
+
 std::vector<ScriptStep> LoginSteps() {
   return {Reply("220 Scripted server ready."), Reply("331 Please specify the password."),
           Reply("230 Login successful."), Reply("200 Switching to Binary mode."), Reply("215 UNIX Type: L8")};
@@ -108,6 +116,7 @@ std::string ScriptedFtpServer::Stored() {
   std::lock_guard<std::mutex> lock(mutex_);
   return stored_;
 }
+
 
 size_t ScriptedFtpServer::Flooded() {
   std::lock_guard<std::mutex> lock(mutex_);
@@ -231,30 +240,42 @@ void ScriptedFtpServer::Session(SOCKET s) {
   closesocket(s);
 }
 
-std::string ScriptedFtpServer::ReadData(SOCKET data, const ScriptStep& step) {
-  std::string bytes;
-  if (data == INVALID_SOCKET) return bytes;
-  const bool stalls = step.kind == ScriptStep::Kind::StoreStall || step.kind == ScriptStep::Kind::StoreBreak;
-  const bool slow = step.kind == ScriptStep::Kind::SlowStore;
-  if (slow) {
-    // Little room of its own: the client's sends wait on this reader.
-    const int size = 256 * 1024;
-    setsockopt(data, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&size), sizeof size);
-  }
+void ScriptedFtpServer::ReadToEnd(SOCKET data, std::string& bytes, size_t pause, unsigned gapMs) {
   std::vector<char> chunk(65536);
   size_t burst = 0;
-  while ((!stalls || bytes.size() < step.limit) && WaitReadable(data)) {
-    size_t want = chunk.size();
-    if (stalls) want = std::min(want, step.limit - bytes.size());
-    const int got = recv(data, chunk.data(), static_cast<int>(want), 0);
+  while (WaitReadable(data)) {
+    const int got = recv(data, chunk.data(), static_cast<int>(chunk.size()), 0);
     if (got <= 0) break;
     bytes.append(chunk.data(), static_cast<size_t>(got));
     burst += static_cast<size_t>(got);
-    if (slow && burst >= step.limit) {
-      Sleep(step.gap);
+    if (pause != 0 && burst >= pause) {
+      Sleep(gapMs);
       burst = 0;
     }
   }
+}
+
+std::string ScriptedFtpServer::ReadData(SOCKET data, const ScriptStep& step) {
+  std::string bytes;
+  if (data == INVALID_SOCKET) return bytes;
+  using Kind = ScriptStep::Kind;
+  if (step.kind == Kind::StoreStall || step.kind == Kind::StoreBreak) {
+    std::vector<char> chunk(65536);
+    while (bytes.size() < step.limit && WaitReadable(data)) {
+      const int got = recv(data, chunk.data(), static_cast<int>(std::min(chunk.size(), step.limit - bytes.size())), 0);
+      if (got <= 0) break;
+      bytes.append(chunk.data(), static_cast<size_t>(got));
+    }
+    return bytes;
+  }
+  const bool slow = step.kind == Kind::SlowStore || step.kind == Kind::ThinStore || step.kind == Kind::TalkStore;
+  if (slow) {
+    // Little room of its own: the client's sends wait on this reader.
+    const int size = step.kind == Kind::ThinStore ? 16 * 1024 : 256 * 1024;
+    setsockopt(data, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&size), sizeof size);
+  }
+  if (step.kind == Kind::TalkStore) send(data, step.text.data(), static_cast<int>(step.text.size()), 0);
+  ReadToEnd(data, bytes, slow ? step.limit : 0, step.gap);
   return bytes;
 }
 
@@ -294,6 +315,10 @@ bool ScriptedFtpServer::Perform(SOCKET s, const ScriptStep& step, const std::str
       SendText(s, step.text);
       break;
     }
+    case ScriptStep::Kind::Later:
+      for (const ULONGLONG start = GetTickCount64(); !stop_ && GetTickCount64() - start < step.gap;) Sleep(20);
+      SendText(s, step.text);
+      break;
     case ScriptStep::Kind::Trickle: {
       const std::string bytes = step.text + "\r\n";
       for (char c : bytes) {
@@ -306,7 +331,9 @@ bool ScriptedFtpServer::Perform(SOCKET s, const ScriptStep& step, const std::str
     case ScriptStep::Kind::StoreBreak:
     case ScriptStep::Kind::StoreStall:
     case ScriptStep::Kind::StoreSilent:
-    case ScriptStep::Kind::SlowStore: {
+    case ScriptStep::Kind::SlowStore:
+    case ScriptStep::Kind::ThinStore:
+    case ScriptStep::Kind::TalkStore: {
       SendText(s, "150 Ok to send data.");
       SOCKET data = OpenData();
       const std::string bytes = ReadData(data, step);
@@ -330,10 +357,11 @@ bool ScriptedFtpServer::Perform(SOCKET s, const ScriptStep& step, const std::str
         setsockopt(data, SOL_SOCKET, SO_LINGER, reinterpret_cast<const char*>(&hard), sizeof hard);
       }
       if (data != INVALID_SOCKET) closesocket(data);
+      const std::string finalReply = step.kind == ScriptStep::Kind::TalkStore ? "" : step.text;
       if (step.kind == ScriptStep::Kind::StoreBreak) {
-        SendText(s, !step.text.empty() ? step.text : "426 Failure writing network stream.");
-      } else if (step.kind == ScriptStep::Kind::Store || step.kind == ScriptStep::Kind::SlowStore) {
-        SendText(s, !step.text.empty() ? step.text : "226 Transfer complete.");
+        SendText(s, !finalReply.empty() ? finalReply : "426 Failure writing network stream.");
+      } else if (step.kind != ScriptStep::Kind::StoreStall && step.kind != ScriptStep::Kind::StoreSilent) {
+        SendText(s, !finalReply.empty() ? finalReply : "226 Transfer complete.");
       }
       break;
     }

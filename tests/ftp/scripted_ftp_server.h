@@ -27,6 +27,10 @@ struct ScriptStep {
     StoreStall,  // 150, read Limit bytes of the data, then read no more and answer nothing
     StoreSilent, // 150, read the data connection to its end, then answer nothing
     SlowStore,   // 150, read the data to its end with a pause of Gap ms after every Limit bytes, then 226
+    ThinStore,   // as SlowStore, with a small receive buffer: the client's bytes queue on its side, as
+                 // before a thin link
+    TalkStore,   // as SlowStore, after sending Text on the data connection first
+    Later,       // send Text after Gap ms
   };
   Kind kind = Kind::Reply;
   std::string text;  // one or more lines; a missing CRLF at the end is added
@@ -53,6 +57,11 @@ ScriptStep Trickle(std::string text, unsigned gapMs);
 ScriptStep StoreStall(size_t afterBytes, unsigned holdMs);
 ScriptStep StoreSilent(unsigned holdMs);
 ScriptStep SlowStore(size_t bytesPerGap, unsigned gapMs);
+ScriptStep ThinStore(size_t bytesPerGap, unsigned gapMs);
+// Writes Text on the data connection, then reads the data slowly; like every store step it
+// takes a reset for the end of the data.
+ScriptStep TalkStore(std::string text, size_t bytesPerGap, unsigned gapMs);
+ScriptStep Later(std::string text, unsigned delayMs);
 // The greeting and replies of a plain login (USER 331, PASS 230, TYPE 200, SYST 215).
 std::vector<ScriptStep> LoginSteps();
 
@@ -100,6 +109,9 @@ private:
   void SendFlood(SOCKET s, const ScriptStep& step);
   // What a store step reads of its data connection.
   std::string ReadData(SOCKET data, const ScriptStep& step);
+  // Reads Data to its end (a reset counts as one: Wine's reader sees no difference), with a
+  // pause of Gap ms after every Pause bytes when Pause is not 0.
+  void ReadToEnd(SOCKET data, std::string& bytes, size_t pause = 0, unsigned gapMs = 0);
   // Records a line that arrived, with the note when there is one.
   void Arrived(const std::string& line);
   SOCKET OpenData();

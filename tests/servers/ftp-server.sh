@@ -4,8 +4,10 @@
 # "start" writes STATE_DIR/server.env (address=, port=, root=, user=, password=) for the tests.
 # The root is a folder of its own under /tmp, not inside STATE_DIR: vsftpd enters it as the
 # test account, which cannot pass a checkout in a home folder of mode 0700. "stop" removes it.
+# vsftpd logs each transfer to STATE_DIR/vsftpd.log ("OK UPLOAD" or "FAIL UPLOAD" and the path).
 # FTP_TEST_ADDRESS and FTP_TEST_PORT choose another loopback address and a fixed port (the
-# real copier always connects to port 21, so its tests give each server an address of its own).
+# real copier always connects to port 21, so its tests give each server an address of its own);
+# FTP_TEST_KBPS makes pyftpdlib take uploads at that many KB/s at most, as over a thin link.
 set -euo pipefail
 ACTION="$1" KIND="$2" STATE="$3"
 HERE="$(cd "$(dirname "$0")" && pwd)"
@@ -25,7 +27,7 @@ stop() {
     case "$dir" in /tmp/tq-ftp-root.*) rm -rf "$dir" ;; esac
     rm -f "$STATE/rootdir"
   fi
-  rm -f "$STATE/server.env"
+  rm -f "$STATE/server.env" "$STATE/vsftpd.log"
 }
 
 # Runs the command until it succeeds, a few seconds at most: useradd, usermod and chpasswd
@@ -73,7 +75,7 @@ wait_port() {
 start_pyftpdlib() {
   rm -f "$STATE/port"
   setsid /usr/bin/python3 "$HERE/pyftpd.py" "$ROOT_DIR" "$USER_NAME" "$PASSWORD" "$STATE/port" \
-    "$ADDRESS" "${FTP_TEST_PORT:-0}" \
+    "$ADDRESS" "${FTP_TEST_PORT:-0}" "${FTP_TEST_KBPS:-0}" \
     </dev/null >"$STATE/log" 2>&1 &
   echo $! >"$STATE/pid"
   for _ in $(seq 100); do [ -f "$STATE/port" ] && break; sleep 0.1; done
@@ -106,7 +108,9 @@ seccomp_sandbox=NO
 connect_from_port_20=NO
 max_per_ip=0
 max_clients=0
-xferlog_enable=NO
+xferlog_enable=YES
+xferlog_std_format=NO
+vsftpd_log_file=$STATE/vsftpd.log
 CONF
     setsid vsftpd "$STATE/vsftpd.conf" </dev/null >"$STATE/log" 2>&1 &
     echo $! >"$STATE/pid"
