@@ -461,6 +461,8 @@ TEST_F(CopyRunTest, EndingTheProgramDuringAStoreAbortsTheStore) {
     EXPECT_NE(std::find(received.begin(), received.end(), "ABOR"), received.end()) << r.name;
     EXPECT_LT(server.Stored().size(), bytes.size()) << r.name;
     EXPECT_EQ(ReadFileBytes(file), bytes) << r.name;
+    // The program would have ended here; the test's next row starts without this connection.
+    form->CloseFtpConnection(TCloseErrors::Ignore);
   }
   SetEnvironmentVariableW(L"TARQUEN_RECORDER_OUT", nullptr);
 }
