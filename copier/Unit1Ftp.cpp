@@ -4,6 +4,7 @@
 
 #include "Unit1.h"
 #include "application.h"
+#include "ftperror.h"
 #include "mystr.h"
 
 std::wstring MakeRootedPath(const std::wstring& remoteText) {
@@ -77,10 +78,12 @@ void ForceRemoteDirsOn(TFtpClient& ftp, const std::wstring& folder) {
     if (level.empty()) continue;
     try {
       ftp.MakeDir(level);
-    } catch (const std::exception&) {
+    } catch (const EFtpError& e) {
       // A level that exists already is refused too; the change below tells whether it is usable.
-      // A connection that broke or went silent meanwhile is the error, with its own reason.
-      if (!ftp.Connected()) throw;
+      // A connection that broke, went silent or was closed by the server (421) is the error, with
+      // its own reason: such an error carries no reply code of a refusal, and the client has
+      // closed the connection itself, so no look at the network is needed for it.
+      if (e.ReplyCode() == 0 || e.ReplyCode() == 421) throw;
     }
     ftp.ChangeDir(level);
   }
