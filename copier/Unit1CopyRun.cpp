@@ -50,11 +50,11 @@ bool TForm1::ListSourceFiles(const std::wstring& listedFolder, bool wholeTree, T
   const std::wstring name = Edit2.Text();
   if (wholeTree || exactSourceName_.empty() || name != exactSourceName_)
     return FindFiles(name, listedFolder, wholeTree, FileList, &failure);
-  // That one file, listed as the search lists it: the resolved folder and the name it has there.
-  const std::wstring folder = EnsureTrailingBackslash(FullPathName(EnsureTrailingBackslash(listedFolder)));
-  WIN32_FIND_DATAW fd;
-  TOwnedHandle find(FindFirstFileW(LiteralPath(folder + name).c_str(), &fd), FindClose);
-  if (find.IsOpen() && !(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) FileList.Add(folder + fd.cFileName);
+  // That one file, listed as the search lists it, below the resolved folder; looked up by its
+  // literal path, where no character of its name is a wildcard.
+  const std::wstring path = EnsureTrailingBackslash(FullPathName(EnsureTrailingBackslash(listedFolder))) + name;
+  int64_t size = 0;
+  if (FindListedFile(LiteralPath(path), size)) FileList.Add(path);
   return true;
 }
 
